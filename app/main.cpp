@@ -1,0 +1,6 @@
+#include "app/run_game.h"
+
+int main() {
+    runGame();
+    return 0;
+}

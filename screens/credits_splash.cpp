@@ -1,0 +1,54 @@
+#include "screens/credits_splash.h"
+
+#include <memory>
+
+#include "app/log.h"
+#include "screens/main_menu.h"
+#include "screens/shared_assets.h"
+
+namespace {
+
+constexpr const char* kFirstImage = "data/fonts/prebaked/prebaked_madeby.png";
+constexpr const char* kSecondImage = "data/fonts/prebaked/prebaked_madeby2.png";
+constexpr std::int32_t kSecondImageAt = 200;  // frames
+constexpr std::int32_t kMenuAt = 600;         // frames
+constexpr std::int32_t kSkipFrames = 201;     // a skip press counts as this many frames
+constexpr Color kHintGray{100, 100, 100, 255};
+
+bool skipPressed() { return GetKeyPressed() != 0 || IsMouseButtonPressed(MOUSE_BUTTON_LEFT); }
+
+}  // namespace
+
+void AlsoStartGameState::enter() {
+    writeLog("Initialized AlsoStartGameState!");
+    splashTexture = LoadTexture(kFirstImage);
+}
+
+void AlsoStartGameState::update() {
+    ClearBackground(BLACK);
+    DrawTexture(splashTexture, 400 - splashTexture.width / 2, 300 - splashTexture.height, MAROON);
+    DrawTextEx(defaultFont, "hold any key or LMB to skip", Vector2{250, 400}, 30, 1.0f, kHintGray);
+
+    if (frameCounter == kSecondImageAt) {
+        showSecondImage();
+    }
+    if (frameCounter >= kMenuAt) {
+        switchState(std::make_unique<MainMenuGameState>());
+        return;
+    }
+    if (skipPressed()) {
+        if (frameCounter <= kSecondImageAt) {
+            showSecondImage();
+        }
+        frameCounter += kSkipFrames;
+    } else {
+        frameCounter += 1;
+    }
+}
+
+void AlsoStartGameState::leave() { UnloadTexture(splashTexture); }
+
+void AlsoStartGameState::showSecondImage() {
+    UnloadTexture(splashTexture);
+    splashTexture = LoadTexture(kSecondImage);
+}
