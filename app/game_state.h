@@ -14,6 +14,6 @@ public:
 
 extern std::unique_ptr<GameState> currentState;
 
-// Leaves and deletes the current state, then installs and enters next. A state calls it only from its
-// own update and returns at once afterwards: it no longer exists.
+// Leaves and deletes the current state, then installs and enters next. A state calls it only from
+// its own update and returns at once afterwards: it no longer exists.
 void switchState(std::unique_ptr<GameState> next);

@@ -15,7 +15,9 @@ NetworkLayer& NetworkLayer::instance() {
     return layer;
 }
 
-int NetworkLayer::init() { return 0; }
+int NetworkLayer::init() {
+    return 0;
+}
 
 void NetworkLayer::openLobby() {}
 
@@ -23,7 +25,9 @@ void NetworkLayer::closeLobby() {}
 
 void NetworkLayer::tick() {}
 
-bool NetworkLayer::isWaitingForPeer() const { return waitingForPeer; }
+bool NetworkLayer::isWaitingForPeer() const {
+    return waitingForPeer;
+}
 
 void networkWorker() {
     while (!quitRequested) {
@@ -33,7 +37,9 @@ void networkWorker() {
     }
 }
 
-void startNetworkWorker() { networkThread = std::thread(networkWorker); }
+void startNetworkWorker() {
+    networkThread = std::thread(networkWorker);
+}
 
 void stopNetworkWorker() {
     if (networkThread.joinable()) {

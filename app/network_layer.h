@@ -3,8 +3,8 @@
 #include <atomic>
 #include <thread>
 
-// The network layer of the multiplayer screens. It performs no networking yet: every operation is a hook
-// that does nothing and reports a fixed result.
+// The network layer of the multiplayer screens. It performs no networking yet: every operation is a
+// hook that does nothing and reports a fixed result.
 class NetworkLayer {
 public:
     static NetworkLayer& instance();

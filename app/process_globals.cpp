@@ -1,6 +1,6 @@
-// Globals that must exist before main, defined in one file so that they are built in this order (and
-// destroyed in the reverse one): the banner, the actor lists, and last the log file, which therefore
-// closes only after the last line has been written.
+// Globals that must exist before main, defined in one file so that they are built in this order
+// (and destroyed in the reverse one): the banner, the actor lists, and last the log file, which
+// therefore closes only after the last line has been written.
 #include <cstdio>
 #include <fstream>
 #include <string>

@@ -51,8 +51,8 @@ bool runFrame() {
     }
     EndDrawing();
 
-    // The boot runs right after the "Loading..." frame is on screen. There is no state to leave yet,
-    // so this does not go through switchState.
+    // The boot runs right after the "Loading..." frame is on screen. There is no state to leave
+    // yet, so this does not go through switchState.
     if (!currentState) {
         currentState = std::make_unique<StartGameState>();
         currentState->enter();

@@ -3,8 +3,8 @@
 #include "app/game_state.h"
 #include "raylib.h"
 
-// The first screen: loads the shared assets, starts the network layer, and fades out a green loading
-// text before the credits.
+// The first screen: loads the shared assets, starts the network layer, and fades out a green
+// loading text before the credits.
 class StartGameState : public GameState {
 public:
     void enter() override;

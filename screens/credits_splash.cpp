@@ -15,7 +15,9 @@ constexpr std::int32_t kMenuAt = 600;         // frames
 constexpr std::int32_t kSkipFrames = 201;     // a skip press counts as this many frames
 constexpr Color kHintGray{100, 100, 100, 255};
 
-bool skipPressed() { return GetKeyPressed() != 0 || IsMouseButtonPressed(MOUSE_BUTTON_LEFT); }
+bool skipPressed() {
+    return GetKeyPressed() != 0 || IsMouseButtonPressed(MOUSE_BUTTON_LEFT);
+}
 
 }  // namespace
 
@@ -46,7 +48,9 @@ void AlsoStartGameState::update() {
     }
 }
 
-void AlsoStartGameState::leave() { UnloadTexture(splashTexture); }
+void AlsoStartGameState::leave() {
+    UnloadTexture(splashTexture);
+}
 
 void AlsoStartGameState::showSecondImage() {
     UnloadTexture(splashTexture);

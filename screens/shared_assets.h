@@ -3,8 +3,8 @@
 #include "raylib.h"
 
 // Assets several screens share, loaded once by the boot sequence and kept for the whole run.
-extern Font defaultFont;  // BMFont with Latin and Cyrillic, for every label of the game
-extern Font loadingFont;  // the loading screen's font
+extern Font defaultFont;         // BMFont with Latin and Cyrillic, for every label of the game
+extern Font loadingFont;         // the loading screen's font
 extern Texture2D bulletTexture;  // already at half its file size
 extern Texture2D enemyTexture;
 extern Texture2D enemyTexture2;  // the enemy's speaking look

@@ -28,9 +28,13 @@ void requireFrame(const char* name) {
     }
 }
 
-unsigned newId() { return rl.nextId++; }
+unsigned newId() {
+    return rl.nextId++;
+}
 
-std::string sizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+std::string sizeText(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
 
 std::string textureText(const Texture2D& texture) {
     return rl.nameOfTexture(texture) + " " + sizeText(texture.width, texture.height);
@@ -90,7 +94,9 @@ std::string colorText(Color color) {
            "," + std::to_string(color.a);
 }
 
-void RaylibDouble::reset() { *this = RaylibDouble{}; }
+void RaylibDouble::reset() {
+    *this = RaylibDouble{};
+}
 
 std::vector<std::string> RaylibDouble::callsNamed(const std::string& name) const {
     std::vector<std::string> found;
@@ -156,23 +162,41 @@ void InitWindow(int width, int height, const char* title) {
     record("InitWindow", std::to_string(width) + " " + std::to_string(height) + " " + title);
     rl.windowReady = !rl.initWindowFails;
 }
-bool WindowShouldClose() { return rl.closeRequested; }
-bool IsWindowReady() { return rl.windowReady; }
+bool WindowShouldClose() {
+    return rl.closeRequested || (rl.closeAtFrame >= 0 && rl.frames >= rl.closeAtFrame);
+}
+bool IsWindowReady() {
+    return rl.windowReady;
+}
 void CloseWindow() {
     record("CloseWindow");
     rl.windowReady = false;
 }
-void ToggleFullscreen() { record("ToggleFullscreen"); }
-void SetTargetFPS(int fps) { record("SetTargetFPS", std::to_string(fps)); }
-float GetFrameTime() { return rl.frameTime; }
-double GetTime() { return rl.time; }
+void ToggleFullscreen() {
+    record("ToggleFullscreen");
+}
+void SetTargetFPS(int fps) {
+    record("SetTargetFPS", std::to_string(fps));
+}
+float GetFrameTime() {
+    return rl.frameTime;
+}
+double GetTime() {
+    return rl.time;
+}
 void WaitTime(double seconds) {
     record("WaitTime", num(seconds));
     rl.time += seconds;
 }
-int GetScreenHeight() { return rl.screenHeight; }
-int GetRenderWidth() { return rl.renderWidth; }
-void SetTraceLogLevel(int logLevel) { record("SetTraceLogLevel", std::to_string(logLevel)); }
+int GetScreenHeight() {
+    return rl.screenHeight;
+}
+int GetRenderWidth() {
+    return rl.renderWidth;
+}
+void SetTraceLogLevel(int logLevel) {
+    record("SetTraceLogLevel", std::to_string(logLevel));
+}
 
 // Input
 
@@ -197,7 +221,9 @@ bool IsMouseButtonPressed(int button) {
     record("IsMouseButtonPressed", std::to_string(button));
     return rl.mouseButtonsPressed.count(button) != 0;
 }
-Vector2 GetMousePosition() { return rl.mouse; }
+Vector2 GetMousePosition() {
+    return rl.mouse;
+}
 
 // Drawing
 
@@ -228,9 +254,15 @@ void BeginTextureMode(RenderTexture2D target) {
     requireFrame("BeginTextureMode");
     record("BeginTextureMode", rl.nameOfTexture(target.texture));
 }
-void EndTextureMode() { record("EndTextureMode"); }
-void BeginBlendMode(int mode) { record("BeginBlendMode", std::to_string(mode)); }
-void EndBlendMode() { record("EndBlendMode"); }
+void EndTextureMode() {
+    record("EndTextureMode");
+}
+void BeginBlendMode(int mode) {
+    record("BeginBlendMode", std::to_string(mode));
+}
+void EndBlendMode() {
+    record("EndBlendMode");
+}
 void DrawTexture(Texture2D texture, int posX, int posY, Color tint) {
     requireFrame("DrawTexture");
     record("DrawTexture", textureText(texture) + " " + std::to_string(posX) + " " +
@@ -238,8 +270,8 @@ void DrawTexture(Texture2D texture, int posX, int posY, Color tint) {
 }
 void DrawCircle(int centerX, int centerY, float radius, Color color) {
     requireFrame("DrawCircle");
-    record("DrawCircle", std::to_string(centerX) + " " + std::to_string(centerY) + " " + num(radius) +
-                             " " + colorText(color));
+    record("DrawCircle", std::to_string(centerX) + " " + std::to_string(centerY) + " " +
+                             num(radius) + " " + colorText(color));
 }
 void DrawRectangleRounded(Rectangle rec, float roundness, int segments, Color color) {
     requireFrame("DrawRectangleRounded");
@@ -326,7 +358,9 @@ Font makeFont(const std::string& path, int baseSize) {
     return font;
 }
 
-std::string quoted(const char* text) { return std::string("'") + text + "'"; }
+std::string quoted(const char* text) {
+    return std::string("'") + text + "'";
+}
 
 int codepoints(const char* text) {
     int count = 0;
@@ -343,7 +377,7 @@ Font LoadFont(const char* fileName) {
     record("LoadFont", fileName);
     return makeFont(fileName, 32);
 }
-Font LoadFontEx(const char* fileName, int fontSize, int* codepointList, int codepointCount) {
+Font LoadFontEx(const char* fileName, int fontSize, const int* codepointList, int codepointCount) {
     record("LoadFontEx", std::string(fileName) + " " + std::to_string(fontSize) + " " +
                              (codepointList == nullptr ? "null" : "list") + " " +
                              std::to_string(codepointCount));
@@ -355,8 +389,8 @@ void UnloadFont(Font font) {
 }
 void DrawText(const char* text, int posX, int posY, int fontSize, Color color) {
     requireFrame("DrawText");
-    record("DrawText", quoted(text) + " " + std::to_string(posX) + " " + std::to_string(posY) + " " +
-                           std::to_string(fontSize) + " " + colorText(color));
+    record("DrawText", quoted(text) + " " + std::to_string(posX) + " " + std::to_string(posY) +
+                           " " + std::to_string(fontSize) + " " + colorText(color));
 }
 void DrawTextEx(Font font, const char* text, Vector2 position, float fontSize, float spacing,
                 Color tint) {
@@ -459,8 +493,12 @@ void UnloadMusicStream(Music stream) {
 void PlayMusicStream(Music stream) {
     record("PlayMusicStream", rl.nameOfMusic(stream) + (stream.looping ? " looping" : ""));
 }
-void StopMusicStream(Music stream) { record("StopMusicStream", rl.nameOfMusic(stream)); }
-void UpdateMusicStream(Music stream) { record("UpdateMusicStream", rl.nameOfMusic(stream)); }
+void StopMusicStream(Music stream) {
+    record("StopMusicStream", rl.nameOfMusic(stream));
+}
+void UpdateMusicStream(Music stream) {
+    record("UpdateMusicStream", rl.nameOfMusic(stream));
+}
 void SetMusicVolume(Music stream, float volume) {
     record("SetMusicVolume", rl.nameOfMusic(stream) + " " + num(volume));
 }

@@ -28,14 +28,17 @@ struct RaylibDouble {
     std::deque<int> randomValues;  // what GetRandomValue returns, one per call; min when empty
     std::set<std::string> files;   // what FileExists and DirectoryExists find
     std::set<std::string> failingLoads;  // loads of these paths give raylib's empty handle
-    std::map<std::string, std::pair<int, int>> imageSizes;  // texture sizes by path; 64 x 64 if unlisted
+    std::map<std::string, std::pair<int, int>>
+        imageSizes;  // texture sizes by path; 64 x 64 if unlisted
     bool initWindowFails = false;
     bool closeRequested = false;  // what WindowShouldClose returns
+    int closeAtFrame = -1;        // WindowShouldClose turns true once this many frames have ended
     bool recording = true;        // off for benchmarks, where formatting the records would dominate
 
     // What the game did.
     std::vector<std::string> calls;  // "Name args", e.g. "PlaySound data/shot.wav"
-    std::vector<std::string> errors;  // misuse: unloading what is not loaded, drawing outside a frame
+    std::vector<std::string>
+        errors;  // misuse: unloading what is not loaded, drawing outside a frame
     bool windowReady = false;
     bool audioReady = false;
     bool inFrame = false;
@@ -54,7 +57,8 @@ struct RaylibDouble {
     // Back to a fresh raylib: nothing scripted, nothing recorded, nothing loaded.
     void reset();
 
-    // The recorded calls with this name, without the name: callsNamed("PlaySound") -> {"data/shot.wav"}.
+    // The recorded calls with this name, without the name: callsNamed("PlaySound") ->
+    // {"data/shot.wav"}.
     std::vector<std::string> callsNamed(const std::string& name) const;
     // The recorded calls whose name is one of these, with their names.
     std::vector<std::string> callsAmong(const std::set<std::string>& names) const;

@@ -57,7 +57,9 @@ void GameTest::provideGameData() {
                      "data/sprites/menu_logo.png", "data/menu_music.ogg"});
 }
 
-bool GameTest::frame() { return runFrame(); }
+bool GameTest::frame() {
+    return runFrame();
+}
 
 std::vector<std::string> GameTest::loggedLines() const {
     std::ifstream file("quarnet_log.txt", std::ios::binary);

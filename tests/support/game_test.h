@@ -7,8 +7,8 @@
 
 #include "tests/raylib_double/raylib_double.h"
 
-// Base fixture for tests that drive the game through the raylib double. Every test starts from a fresh
-// double and fresh game globals, and ends with the worker stopped and nothing left current.
+// Base fixture for tests that drive the game through the raylib double. Every test starts from a
+// fresh double and fresh game globals, and ends with the worker stopped and nothing left current.
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -25,5 +25,6 @@ private:
     std::streamoff logStart = 0;
 };
 
-// Ends whatever the game holds: the current state (without leaving it), every actor, the tick worker.
+// Ends whatever the game holds: the current state (without leaving it), every actor, the tick
+// worker.
 void resetGameGlobals();
