@@ -1,0 +1,65 @@
+"""A whole session, played the way a person would: boot, credits, menus, one game, back, quit."""
+
+import os
+import re
+
+import screens
+import sound
+from game import LOG_NAME, RECORD_NAME
+from scenario import (BOOT, CONNECT, CREDITS, DATA_FINE, END, EXIT_TIMEOUT, HEADER, MENU,
+                      SCREEN_TIMEOUT, Scenario)
+
+SILENCE_RMS = 100  # 16-bit sample units (about -50 dBFS); the menu music alone is far above it
+NEW_RECORD = re.compile(rb'\{"hiscore":[1-9][0-9]*,"name":"Unnamed"\}')
+
+
+class WholeSession(Scenario):
+    def test_whole_session(self):
+        work = self.workdir("work")
+        game = self.start(work, "session")
+        self.boot_to_menu(game)
+
+        # The multiplayer screen, the lobby, and back with M from each.
+        game.click(*screens.MULTIPLAYER.centre())
+        game.wait_for_screen(screens.multiplayer, SCREEN_TIMEOUT, "multiplayer")
+        game.click(*screens.CREATE_GAME.centre())
+        game.wait_for_screen(screens.lobby, SCREEN_TIMEOUT, "lobby")
+        game.key("m")
+        game.wait_for_screen(screens.main_menu, SCREEN_TIMEOUT, "menu-from-lobby")
+        game.click(*screens.MULTIPLAYER.centre())
+        game.wait_for_screen(screens.multiplayer, SCREEN_TIMEOUT, "multiplayer-again")
+        game.key("m")
+        game.wait_for_screen(screens.main_menu, SCREEN_TIMEOUT, "menu-from-multiplayer")
+
+        # Joining a game is not implemented: it logs so and goes back to the main buttons.
+        game.click(*screens.MULTIPLAYER.centre())
+        game.wait_for_screen(screens.multiplayer, SCREEN_TIMEOUT, "multiplayer-to-connect")
+        game.click(*screens.CONNECT.centre())
+        game.wait_for_line(CONNECT, SCREEN_TIMEOUT)
+        game.wait_for_screen(screens.main_menu, SCREEN_TIMEOUT, "menu-after-connect")
+
+        self.play_until_game_over(game, fire=True)
+        self.back_to_menu(game)
+        game.key("Escape")
+        self.assertEqual(game.wait_exit(EXIT_TIMEOUT), 0)
+        game.close()
+
+        lines = game.log_lines()
+        self.assertLines(lines, HEADER + BOOT + DATA_FINE + [CREDITS, MENU, CONNECT, MENU, END])
+        with open(os.path.join(work, LOG_NAME), "rb") as log:
+            self.assertEqual(game.stdout(), log.read(), "standard output and the log differ")
+
+        # No record file before: a game without points leaves none, one with points writes it.
+        record_path = os.path.join(work, RECORD_NAME)
+        if os.path.exists(record_path):
+            with open(record_path, "rb") as record:
+                content = record.read()
+            self.assertTrue(NEW_RECORD.fullmatch(content),
+                            "record file after a new record: %r" % content)
+
+        seconds, rms, loud = sound.loudness(game.sound_path())
+        with open(os.path.join(self.shots, "sound.txt"), "w") as note:
+            note.write("%.1f s recorded, RMS %.0f, %.0f %% of 0.1 s slices above RMS 100\n" %
+                       (seconds, rms, loud * 100))
+        self.assertGreater(seconds, 5, "the recording is too short to tell")
+        self.assertGreater(rms, SILENCE_RMS, "the game was silent")
