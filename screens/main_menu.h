@@ -17,7 +17,7 @@ enum MenuScreen : std::int32_t {
 extern Music menuMusic;
 
 class MainMenuGameState : public GameState {
-public:
+  public:
     void enter() override;
     void update() override;
     void leave() override;
@@ -26,4 +26,10 @@ public:
     Texture2D logoTexture{};
     MenuScreen menuScreen = Main;
     bool startGameRequested = false;  // the game starts in the frame after the request
+
+  private:
+    // The drawn sub-screens; Connect and CreateGame are one-frame steps inside update.
+    void updateMain();
+    void updateMultiplayer();
+    void updateLobby();
 };

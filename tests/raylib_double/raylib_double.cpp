@@ -482,7 +482,7 @@ Music LoadMusicStream(const char* fileName) {
     unsigned id = newId();
     stream.ctxData = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
     stream.frameCount = 44100 * 30;
-    stream.looping = true;
+    stream.looping = rl.musicLoopsOnLoad;
     rl.music[id] = fileName;
     return stream;
 }

@@ -1,0 +1,410 @@
+#include "screens/main_menu.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/game_state.h"
+#include "app/network_layer.h"
+#include "gameplay/gameplay_state.h"
+#include "tests/support/game_test.h"
+
+namespace {
+
+const std::string kMusic = "data/menu_music.ogg";
+const std::string kBackground = "DrawTexture data/sprites/bg_menu.png 64x64 0 0 255,255,255,255";
+const std::string kDimBackground = "DrawTexture data/sprites/bg_menu.png 64x64 0 0 100,100,100,255";
+const std::string kLogo = "DrawTexture data/sprites/menu_logo.png 64x64 300 50 255,255,255,255";
+const std::string kBackHint = "DrawText 'Press [M] to go back' 10 10 20 255,255,255,255";
+const std::string kReturnHint =
+    "DrawText 'Press [M] to return to the main menu' 10 10 20 255,255,255,255";
+const std::string kGamemodeHint = "DrawText 'Gamemode: Versus' 250 280 20 255,255,255,255";
+
+// Points inside one button each; every button is centred, so x 400 is always on it.
+constexpr Vector2 kStartButton{400, 260};
+constexpr Vector2 kMultiplayerButton{400, 320};
+constexpr Vector2 kCreateButton{400, 300};
+constexpr Vector2 kConnectButton{400, 360};
+constexpr Vector2 kReturnButton{400, 490};
+
+struct Input {
+    Input(std::set<int> keys = {}, bool leftAlt = false, std::optional<Vector2> at = std::nullopt)
+        : keysPressed(std::move(keys)), leftAltDown(leftAlt), click(at) {}
+
+    std::set<int> keysPressed;
+    bool leftAltDown;
+    std::optional<Vector2> click;  // a left click there
+};
+
+class MenuTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        rl.windowReady = true;
+    }
+
+    // A menu made current and entered the way switchState does it, showing the given sub-screen.
+    static MainMenuGameState& startMenu(MenuScreen screen = Main) {
+        currentState = std::make_unique<MainMenuGameState>();
+        auto& menu = static_cast<MainMenuGameState&>(*currentState);
+        menu.enter();
+        menu.menuScreen = screen;
+        rl.clearCalls();
+        return menu;
+    }
+
+    // One pass of the frame loop with this input; its calls are left in rl.calls.
+    static void menuFrame(const Input& input = {}) {
+        rl.time = 0;  // titles sit at their y at time 0
+        rl.keysPressed = input.keysPressed;
+        rl.keysDown = input.keysPressed;
+        if (input.leftAltDown) {
+            rl.keysDown.insert(KEY_LEFT_ALT);
+        }
+        rl.mouse = input.click.value_or(Vector2{-1, -1});
+        if (input.click) {
+            rl.mouseButtonsPressed.insert(MOUSE_BUTTON_LEFT);
+        }
+        rl.clearCalls();
+        ASSERT_TRUE(frame());
+    }
+
+    // What the frame drew, in order: textures and hints as recorded, button boxes by their y,
+    // button labels and titles by their text.
+    static std::vector<std::string> drawn() {
+        std::vector<std::string> items;
+        for (const std::string& call :
+             rl.callsAmong({"ClearBackground", "DrawTexture", "DrawText", "DrawTextEx",
+                            "DrawTextPro", "DrawRectangleRounded"})) {
+            std::string name = call.substr(0, call.find(' '));
+            if (name == "DrawRectangleRounded") {
+                std::istringstream args(call.substr(name.size() + 1));
+                std::string x, y;
+                args >> x >> y;
+                items.push_back("box " + y);
+            } else if (name == "DrawTextEx" || name == "DrawTextPro") {
+                std::size_t open = call.find('\'');
+                std::size_t close = call.rfind('\'');
+                std::string text = call.substr(open, close - open + 1);
+                std::istringstream args(call.substr(close + 1));
+                std::string x, y;
+                args >> x >> y;
+                items.push_back((name == "DrawTextEx" ? "label " : "title ") + text +
+                                (name == "DrawTextPro" ? " " + y : ""));
+            } else {
+                items.push_back(call);
+            }
+        }
+        return items;
+    }
+};
+
+// One frame of the menu: where it starts, what the player does, what it draws and where it ends.
+struct MenuFrameCase {
+    const char* name;
+    MenuScreen from;
+    Input input;
+    std::vector<std::string> drawn;
+    MenuScreen to;
+    bool startRequested;
+    std::vector<std::string> musicChanges;  // SetMusicVolume and StopMusicStream
+    std::vector<std::string> logged;
+};
+
+void PrintTo(const MenuFrameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MenuFrameTest : public MenuTest, public ::testing::WithParamInterface<MenuFrameCase> {};
+
+TEST_P(MenuFrameTest, DrawsItsSubScreenAndFollowsTheInput) {
+    const MenuFrameCase& c = GetParam();
+    MainMenuGameState& menu = startMenu(c.from);
+    std::size_t linesBefore = loggedLines().size();
+
+    menuFrame(c.input);
+
+    ASSERT_EQ(currentState.get(), &menu);
+    auto begin = std::find(rl.calls.begin(), rl.calls.end(), "BeginDrawing");
+    ASSERT_LT(begin + 1, rl.calls.end());
+    EXPECT_EQ(begin[1], "UpdateMusicStream " + kMusic) << "the music is fed first";
+    EXPECT_EQ(drawn(), c.drawn);
+    EXPECT_EQ(menu.menuScreen, c.to);
+    EXPECT_EQ(menu.startGameRequested, c.startRequested);
+    EXPECT_EQ(rl.callsAmong({"SetMusicVolume", "StopMusicStream"}), c.musicChanges);
+    std::vector<std::string> lines = loggedLines();
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + linesBefore, lines.end()), c.logged);
+}
+
+const std::string kStartLabel = "label 'МОЧИТЬ НЕМЦЕВ'";
+const std::string kMultiplayerLabel = "label 'Мультиплеер'";
+const std::string kCreateLabel = "label 'Создать Игру'";
+const std::string kConnectLabel = "label 'Подключение'";
+const std::string kReturnLabel = "label 'Вернуться в меню'";
+const std::string kMultiplayerTitle = "title 'Мультиплеер' 100";
+const std::string kLobbyTitle = "title 'Лобби' 100";
+const std::string kQuieter = "SetMusicVolume " + kMusic + " 0.3";
+const std::string kLouder = "SetMusicVolume " + kMusic + " 1";
+const std::string kStop = "StopMusicStream " + kMusic;
+
+const std::vector<std::string> kMainScreen{kBackground, kLogo,     "box 240",
+                                           kStartLabel, "box 300", kMultiplayerLabel};
+const std::vector<std::string> kMultiplayerScreen{kDimBackground, kBackHint,    kMultiplayerTitle,
+                                                  "box 280",      kCreateLabel, "box 340",
+                                                  kConnectLabel};
+const std::vector<std::string> kLobbyScreen{kDimBackground, kReturnHint, kLobbyTitle,
+                                            kGamemodeHint,  "box 470",   kReturnLabel};
+const std::vector<std::string> kLobbyWithoutButton{kDimBackground, kReturnHint, kLobbyTitle,
+                                                   kGamemodeHint};
+
+INSTANTIATE_TEST_SUITE_P(
+    Transitions, MenuFrameTest,
+    ::testing::Values(
+        MenuFrameCase{"MainIdle", Main, {}, kMainScreen, Main, false, {}, {}},
+        MenuFrameCase{
+            "MainEnterStarts", Main, {{KEY_ENTER}}, {kBackground, kLogo}, Main, true, {kStop}, {}},
+        MenuFrameCase{"MainStartClicked",
+                      Main,
+                      {{}, false, kStartButton},
+                      {kBackground, kLogo, "box 240"},
+                      Main,
+                      true,
+                      {kStop},
+                      {}},
+        MenuFrameCase{"MainEnterWithLeftAlt",
+                      Main,
+                      {{KEY_ENTER}, true},
+                      {kBackground, kLogo, "box 300", kMultiplayerLabel},
+                      Main,
+                      false,
+                      {},
+                      {}},
+        MenuFrameCase{"MainStartClickedWithLeftAlt",
+                      Main,
+                      {{}, true, kStartButton},
+                      {kBackground, kLogo, "box 240", "box 300", kMultiplayerLabel},
+                      Main,
+                      false,
+                      {},
+                      {}},
+        MenuFrameCase{"MainMultiplayerClicked",
+                      Main,
+                      {{}, false, kMultiplayerButton},
+                      {kBackground, kLogo, "box 240", kStartLabel, "box 300"},
+                      Multiplayer,
+                      false,
+                      {kQuieter},
+                      {}},
+        MenuFrameCase{"MainEnterWithLeftAltAndMultiplayerClicked",
+                      Main,
+                      {{KEY_ENTER}, true, kMultiplayerButton},
+                      {kBackground, kLogo, "box 300"},
+                      Multiplayer,
+                      false,
+                      {kQuieter},
+                      {}},
+        MenuFrameCase{"MainIgnoresM", Main, {{KEY_M}}, kMainScreen, Main, false, {}, {}},
+        MenuFrameCase{
+            "MultiplayerIdle", Multiplayer, {}, kMultiplayerScreen, Multiplayer, false, {}, {}},
+        MenuFrameCase{"MultiplayerMGoesBack",
+                      Multiplayer,
+                      {{KEY_M}},
+                      kMultiplayerScreen,
+                      Main,
+                      false,
+                      {kLouder},
+                      {}},
+        MenuFrameCase{
+            "MultiplayerCreateClicked",
+            Multiplayer,
+            {{}, false, kCreateButton},
+            {kDimBackground, kBackHint, kMultiplayerTitle, "box 280", "box 340", kConnectLabel},
+            CreateGame,
+            false,
+            {},
+            {}},
+        MenuFrameCase{
+            "MultiplayerConnectClicked",
+            Multiplayer,
+            {{}, false, kConnectButton},
+            {kDimBackground, kBackHint, kMultiplayerTitle, "box 280", kCreateLabel, "box 340"},
+            Connect,
+            false,
+            {},
+            {}},
+        MenuFrameCase{
+            "MultiplayerMWithCreateClicked",
+            Multiplayer,
+            {{KEY_M}, false, kCreateButton},
+            {kDimBackground, kBackHint, kMultiplayerTitle, "box 280", "box 340", kConnectLabel},
+            CreateGame,
+            false,
+            {kLouder},
+            {}},
+        MenuFrameCase{
+            "MultiplayerMWithConnectClicked",
+            Multiplayer,
+            {{KEY_M}, false, kConnectButton},
+            {kDimBackground, kBackHint, kMultiplayerTitle, "box 280", kCreateLabel, "box 340"},
+            Connect,
+            false,
+            {kLouder},
+            {}},
+        MenuFrameCase{"ConnectIsNotImplemented",
+                      Connect,
+                      {{KEY_M, KEY_ENTER}, false, kStartButton},
+                      {},
+                      Main,
+                      false,
+                      {kLouder},
+                      {"Unimplemented multiplayer menu action"}},
+        MenuFrameCase{"CreateGameOpensTheLobby",
+                      CreateGame,
+                      {{KEY_M, KEY_ENTER}, false, kStartButton},
+                      {},
+                      Lobby,
+                      false,
+                      {},
+                      {}},
+        MenuFrameCase{"LobbyIdle", Lobby, {}, kLobbyScreen, Lobby, false, {}, {}},
+        MenuFrameCase{
+            "LobbyMLeaves", Lobby, {{KEY_M}}, kLobbyWithoutButton, Main, false, {kLouder}, {}},
+        MenuFrameCase{"LobbyReturnClicked",
+                      Lobby,
+                      {{}, false, kReturnButton},
+                      {kDimBackground, kReturnHint, kLobbyTitle, kGamemodeHint, "box 470"},
+                      Main,
+                      false,
+                      {kLouder},
+                      {}},
+        MenuFrameCase{"LobbyMWithReturnClicked",
+                      Lobby,
+                      {{KEY_M}, false, kReturnButton},
+                      kLobbyWithoutButton,
+                      Main,
+                      false,
+                      {kLouder},
+                      {}}),
+    [](const ::testing::TestParamInfo<MenuFrameCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(MenuTest, EnterLogsThenLoadsItsImagesAndPlaysLoopingMusic) {
+    rl.musicLoopsOnLoad = false;
+    currentState = std::make_unique<MainMenuGameState>();
+    auto& menu = static_cast<MainMenuGameState&>(*currentState);
+    EXPECT_EQ(menu.menuScreen, Main);
+    EXPECT_FALSE(menu.startGameRequested);
+    EXPECT_TRUE(rl.calls.empty()) << "construction loads nothing";
+
+    menu.enter();
+
+    EXPECT_EQ(loggedLines(), std::vector<std::string>{"Entering Main Menu!"});
+    EXPECT_EQ(rl.calls, (std::vector<std::string>{
+                            "LoadTexture data/sprites/bg_menu.png",
+                            "LoadTexture data/sprites/menu_logo.png",
+                            "LoadMusicStream " + kMusic,
+                            "PlayMusicStream " + kMusic + " looping",
+                        }));
+    EXPECT_EQ(rl.nameOfTexture(menu.backgroundTexture), "data/sprites/bg_menu.png");
+    EXPECT_EQ(rl.nameOfTexture(menu.logoTexture), "data/sprites/menu_logo.png");
+    EXPECT_EQ(rl.nameOfMusic(menuMusic), kMusic);
+    EXPECT_TRUE(menuMusic.looping);
+}
+
+TEST_F(MenuTest, LeaveUnloadsTheMusicThenBothImages) {
+    startMenu();
+
+    switchState(nullptr);
+
+    EXPECT_EQ(rl.calls, (std::vector<std::string>{
+                            "UnloadMusicStream " + kMusic,
+                            "UnloadTexture data/sprites/bg_menu.png 64x64",
+                            "UnloadTexture data/sprites/menu_logo.png 64x64",
+                        }));
+    EXPECT_TRUE(rl.textures.empty());
+    EXPECT_TRUE(rl.music.empty());
+}
+
+TEST_F(MenuTest, StartRequestHandsOverToTheGameInTheNextFrame) {
+    MainMenuGameState& menu = startMenu();
+    menuFrame({{}, false, kStartButton});
+    ASSERT_EQ(currentState.get(), &menu);
+    ASSERT_TRUE(menu.startGameRequested);
+
+    menuFrame();
+
+    EXPECT_NE(dynamic_cast<GameplayGameState*>(currentState.get()), nullptr);
+    EXPECT_EQ(drawn(), std::vector<std::string>{}) << "the hand-over frame draws nothing";
+    std::vector<std::string> audioAndImages =
+        rl.callsAmong({"UpdateMusicStream", "UnloadMusicStream", "UnloadTexture", "LoadMusicStream",
+                       "LoadTexture", "LoadSound", "LoadRenderTexture"});
+    ASSERT_GE(audioAndImages.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(audioAndImages.begin(), audioAndImages.begin() + 4),
+              (std::vector<std::string>{
+                  "UpdateMusicStream " + kMusic,
+                  "UnloadMusicStream " + kMusic,
+                  "UnloadTexture data/sprites/bg_menu.png 64x64",
+                  "UnloadTexture data/sprites/menu_logo.png 64x64",
+              }));
+    // The game's own loads come only after the menu has let go of its music and images.
+    EXPECT_TRUE(std::any_of(audioAndImages.begin() + 4, audioAndImages.end(),
+                            [](const std::string& call) { return call.rfind("Load", 0) == 0; }));
+    for (const auto& [id, name] : rl.textures) {
+        EXPECT_TRUE(name != "data/sprites/bg_menu.png" && name != "data/sprites/menu_logo.png")
+            << name;
+    }
+    for (const auto& [id, name] : rl.music) {
+        EXPECT_NE(name, kMusic);
+    }
+}
+
+TEST_F(MenuTest, TheWayThroughTheLobbyAndBackSetsTheVolumeTwice) {
+    MainMenuGameState& menu = startMenu();
+    const std::vector<std::pair<Input, MenuScreen>> steps{
+        {{{}, false, kMultiplayerButton}, Multiplayer},
+        {{{}, false, kCreateButton}, CreateGame},
+        {{}, Lobby},
+        {{}, Lobby},
+        {{{KEY_M}}, Main},
+        {{}, Main},
+    };
+    std::vector<std::string> volumes;
+    for (const auto& [input, screen] : steps) {
+        menuFrame(input);
+        EXPECT_EQ(menu.menuScreen, screen);
+        for (const std::string& call : rl.callsNamed("SetMusicVolume")) {
+            volumes.push_back(call);
+        }
+    }
+    EXPECT_EQ(volumes, (std::vector<std::string>{kMusic + " 0.3", kMusic + " 1"}));
+    EXPECT_FALSE(menu.startGameRequested);
+}
+
+// The network layer does nothing yet, so init leaves no trace of its own; what can be seen is that
+// creating a game leaves the boot's networkReady alone, whatever it was, and opens the lobby.
+class CreateGameTest : public MenuTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CreateGameTest, OpensTheLobbyAndLeavesNetworkReadyAlone) {
+    networkReady = GetParam();
+    MainMenuGameState& menu = startMenu(CreateGame);
+
+    menuFrame();
+    EXPECT_EQ(networkReady, GetParam());
+    EXPECT_EQ(menu.menuScreen, Lobby);
+
+    menuFrame();
+    EXPECT_EQ(drawn(), kLobbyScreen) << "no peer is awaited, so there is no waiting line";
+}
+
+INSTANTIATE_TEST_SUITE_P(NetworkReady, CreateGameTest, ::testing::Bool());
+
+}  // namespace
