@@ -18,6 +18,9 @@ void flushActorLists() {
     actors.insert(actors.end(), actorsToAdd.begin(), actorsToAdd.end());
     actorsToAdd.clear();
     for (Actor* doomed : actorsToRemove) {
+        if (doomed == nullptr) {
+            continue;
+        }
         auto kept = std::remove(actors.begin(), actors.end(), doomed);
         // Only the first entry of an actor queued twice still finds it, so it is deleted once.
         if (kept != actors.end()) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "app/game_state.h"
+#include "gameplay/actor.h"
 #include "raylib.h"
 
 extern std::int32_t score;    // final score of the last game
@@ -26,4 +28,16 @@ public:
     std::int32_t irisRadius = 800;    // px; -1000 once the voice line has played
     Vector2 escapePosition{};
     std::int32_t spawnTimer = 300;  // frames since the last spawn
+
+private:
+    void walkActors();
+    void testCollisions();
+    void drawHud();
+    void gameOverFrame();  // may switch to the game-over screen, deleting this state
+    void drawIris(bool withCircle);
+
+    // The bullets and enemies of the current frame's walk. They own nothing and are kept between
+    // frames only so that their storage is reused.
+    std::vector<Actor*> bullets;
+    std::vector<Actor*> enemies;
 };

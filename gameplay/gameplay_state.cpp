@@ -1,0 +1,210 @@
+#include "gameplay/gameplay_state.h"
+
+#include <memory>
+#include <string>
+
+#include "gameplay/enemy.h"
+#include "gameplay/player.h"
+#include "screens/game_over.h"
+#include "screens/shared_assets.h"
+
+std::int32_t score = 0;
+bool actorsFrozen = false;
+double gameStartTime = 0;
+Music gameplayMusic{};
+
+namespace {
+
+constexpr const char* kMusicPath = "data/sacredwar.ogg";
+constexpr const char* kBackgroundPath = "data/sprites/battlefield.png";
+constexpr const char* kScratchPath = "data/scratch.wav";
+constexpr const char* kVoicePath = "data/hivardek_sounds/speak2.wav";
+constexpr float kMusicVolume = 0.2f;
+
+constexpr std::int32_t kSpawnAfter = 29;  // frames: an enemy spawns once the timer is above this
+constexpr float kTopLine = 0.0f;          // px: a bullet whose centre reaches it is gone
+constexpr float kBottomLine = 600.0f;     // px: an enemy whose centre reaches it has got through
+
+constexpr float kHudFontSize = 25.0f;  // px
+constexpr float kHudSpacing = 1.0f;    // px
+constexpr Vector2 kScorePosition{0, 25};
+constexpr Vector2 kSpeedPosition{0, 575};
+
+// The game-over clock runs 4 ticks a frame, so the sequence lasts 302 frames whatever the frame
+// rate. The moments below are in ticks.
+constexpr std::int32_t kTicksPerFrame = 4;
+constexpr std::int32_t kScratchAt = 4;
+constexpr std::int32_t kDiscardAt = 1000;
+constexpr std::int32_t kSwitchAfter = 1200;
+constexpr std::int32_t kIrisClosingFrom = 2;
+constexpr std::int32_t kIrisClosingTo = 299;
+constexpr std::int32_t kIrisClosingStep = 7;  // px per frame
+constexpr std::int32_t kIrisFinalFrom = 601;
+constexpr std::int32_t kIrisFinalTo = 850;    // the circle is no longer drawn at this tick
+constexpr std::int32_t kIrisFinalStep = 8;    // px per frame
+constexpr std::int32_t kVoicePlayed = -1000;  // iris radius that marks the voice line as played
+
+constexpr int kIrisWidth = 800;   // px
+constexpr int kIrisHeight = 600;  // px
+
+Rectangle boundsOf(Actor* actor) {
+    const Vector2 centre = actor->getPosition();
+    const Vector2 half = actor->getHalfSize();
+    return Rectangle{centre.x - half.x, centre.y - half.y, 2 * half.x, 2 * half.y};
+}
+
+// Deletes every live and queued actor and empties the three lists.
+void discardAllActors() {
+    for (Actor* actor : actors) {
+        delete actor;
+    }
+    for (Actor* actor : actorsToAdd) {
+        delete actor;
+    }
+    actors.clear();
+    actorsToAdd.clear();
+    actorsToRemove.clear();
+}
+
+}  // namespace
+
+void GameplayGameState::enter() {
+    gameplayMusic = LoadMusicStream(kMusicPath);
+    gameplayMusic.looping = true;
+    background = LoadTexture(kBackgroundPath);
+    addActor(new Player());
+    gameStartTime = GetTime();
+    SetMusicVolume(gameplayMusic, kMusicVolume);
+    PlayMusicStream(gameplayMusic);
+}
+
+void GameplayGameState::update() {
+    UpdateMusicStream(gameplayMusic);
+    ClearBackground(GREEN);
+    DrawTexture(background, 0, 0, WHITE);
+    if (spawnTimer > kSpawnAfter) {
+        addActor(new Enemy());
+        spawnTimer = 0;
+    }
+    walkActors();
+    if (escapedEnemies > 0) {
+        gameOverFrame();
+        return;  // the state may no longer exist
+    }
+    testCollisions();
+    flushActorLists();
+    drawHud();
+    spawnTimer += 1;
+}
+
+void GameplayGameState::leave() {
+    discardAllActors();
+    score = runningScore;
+    StopMusicStream(gameplayMusic);
+    UnloadMusicStream(gameplayMusic);
+    UnloadTexture(background);
+}
+
+void GameplayGameState::walkActors() {
+    bullets.clear();
+    enemies.clear();
+    // Updates only queue additions and removals, so actors stays as it is during the walk.
+    for (Actor* actor : actors) {
+        actor->update();
+        const std::string name = actor->getName();
+        if (name == "Bullet") {
+            bullets.push_back(actor);
+            if (actor->getPosition().y <= kTopLine) {
+                removeActor(actor);
+            }
+        }
+        if (name == "Enemy") {
+            enemies.push_back(actor);
+            if (actor->getPosition().y >= kBottomLine) {
+                escapedEnemies += 1;
+                escapePosition = actor->getPosition();
+            }
+        }
+    }
+}
+
+void GameplayGameState::testCollisions() {
+    // Every overlapping pair counts, even when one of the two was already hit in this frame; the
+    // flush deletes an actor queued twice only once.
+    for (Actor* bullet : bullets) {
+        const Rectangle bulletBounds = boundsOf(bullet);
+        for (Actor* enemy : enemies) {
+            if (CheckCollisionRecs(bulletBounds, boundsOf(enemy))) {
+                enemy->onHit();
+                removeActor(bullet);
+                removeActor(enemy);
+                runningScore += 1;
+            }
+        }
+    }
+}
+
+void GameplayGameState::drawHud() {
+    DrawTextEx(defaultFont, TextFormat("Score: %i", runningScore), kScorePosition, kHudFontSize,
+               kHudSpacing, WHITE);
+    DrawTextEx(defaultFont, TextFormat("Enemy Speed: %f pixels/s", enemySpeed()), kSpeedPosition,
+               kHudFontSize, kHudSpacing, WHITE);
+}
+
+void GameplayGameState::gameOverFrame() {
+    const std::int32_t t = gameOverTicks;
+    if (t == kScratchAt) {
+        irisTexture = LoadRenderTexture(kIrisWidth, kIrisHeight);
+        StopMusicStream(gameplayMusic);
+        gameOverSound = LoadSound(kScratchPath);
+        PlaySound(gameOverSound);
+        actorsFrozen = true;
+    }
+    if (t == kDiscardAt) {
+        discardAllActors();
+        score = runningScore;
+    }
+    if (t >= kIrisClosingFrom && t <= kIrisClosingTo) {
+        drawIris(true);
+        irisRadius -= kIrisClosingStep;
+    }
+    if (t >= kIrisFinalFrom && t <= kIrisFinalTo) {
+        drawIris(t < kIrisFinalTo);
+        irisRadius -= kIrisFinalStep;
+    }
+    // The voice line waits until the iris has closed and the scratch has ended, and plays once.
+    if (irisRadius < 0 && !IsSoundPlaying(gameOverSound) && irisRadius > kVoicePlayed) {
+        UnloadSound(gameOverSound);
+        // A copy of its own, at the default volume, not the quieter shared speaking sound.
+        gameOverSound = LoadSound(kVoicePath);
+        PlaySound(gameOverSound);
+        irisRadius = kVoicePlayed;
+    }
+    if (t > kSwitchAfter) {
+        actorsFrozen = false;
+        UnloadSound(gameOverSound);
+        UnloadRenderTexture(irisTexture);
+        switchState(std::make_unique<EndGameState>());
+        return;
+    }
+    if (t >= kScratchAt) {
+        DrawTexture(irisTexture.texture, 0, 0, WHITE);
+    }
+    gameOverTicks += kTicksPerFrame;
+}
+
+void GameplayGameState::drawIris(bool withCircle) {
+    BeginTextureMode(irisTexture);
+    ClearBackground(BLACK);
+    // Opaque white subtracted from opaque black leaves a transparent disc in a black overlay.
+    BeginBlendMode(BLEND_SUBTRACT_COLORS);
+    if (withCircle) {
+        // The overlay is drawn unflipped, so it appears upside down: the centre is mirrored to
+        // match.
+        DrawCircle(static_cast<int>(escapePosition.x),
+                   static_cast<int>(static_cast<float>(GetScreenHeight()) - escapePosition.y),
+                   static_cast<float>(irisRadius), WHITE);
+    }
+    EndBlendMode();
+    EndTextureMode();
+}

@@ -1,0 +1,94 @@
+#include "gameplay/player.h"
+
+#include <algorithm>
+
+#include "gameplay/bullet.h"
+#include "gameplay/gameplay_state.h"
+
+namespace {
+
+constexpr float kWindowWidth = 800.0f;      // px
+constexpr float kStartLine = 650.0f;        // px: the sprite starts one sprite height above this y
+constexpr float kMoveSpeed = 450.0f;        // px per second, either way
+constexpr float kMuzzleOffset = 50.0f;      // px: bullets start this far above the player's centre
+constexpr std::int32_t kShotCooldown = 20;  // frames from one shot to the next while firing
+constexpr int kMinPitch = 70;               // percent of the shot sound's own pitch
+constexpr int kMaxPitch = 90;               // percent
+
+constexpr int kFireKeys[] = {KEY_SPACE, KEY_UP, KEY_W, KEY_LEFT_SHIFT, KEY_RIGHT_SHIFT};
+
+bool fireKeyDown() {
+    return std::any_of(std::begin(kFireKeys), std::end(kFireKeys),
+                       [](int key) { return IsKeyDown(key); });
+}
+
+// The sprites are drawn at half their file size; the full-size texture is released.
+Texture2D halved(Texture2D full) {
+    Image image = LoadImageFromTexture(full);
+    ImageResize(&image, image.width / 2, image.height / 2);
+    Texture2D half = LoadTextureFromImage(image);
+    UnloadImage(image);
+    UnloadTexture(full);
+    return half;
+}
+
+}  // namespace
+
+Player::Player() {
+    actorName = "Player";
+    shotSound = LoadSound("data/shot.wav");
+    texture = LoadTexture("data/sprites/dravon.png");
+    grinTexture = LoadTexture("data/sprites/dravon_grin.png");
+    texture = halved(texture);
+    grinTexture = halved(grinTexture);
+    halfSize = Vector2{texture.width * 0.5f, texture.height * 0.5f};
+    position = Vector2{halfSize.x, kStartLine - 2 * halfSize.y};
+}
+
+Player::~Player() {
+    UnloadTexture(texture);
+    UnloadTexture(grinTexture);
+    UnloadSound(shotSound);
+}
+
+std::string Player::getName() {
+    return actorName;
+}
+
+void Player::update() {
+    if (actorsFrozen) {
+        return;
+    }
+    // Drawn before moving: the picture shows where the previous frame left the player.
+    DrawTexture(fireCooldown > 0 ? grinTexture : texture, static_cast<int>(position.x - halfSize.x),
+                static_cast<int>(position.y - halfSize.y), WHITE);
+
+    // The right limit lets the sprite overhang the edge by a quarter of its width; holding both
+    // directions moves right and then back.
+    if ((IsKeyDown(KEY_RIGHT) || IsKeyDown(KEY_D)) &&
+        position.x <= kWindowWidth - 0.5f * halfSize.x) {
+        position.x += GetFrameTime() * kMoveSpeed;
+    }
+    if ((IsKeyDown(KEY_LEFT) || IsKeyDown(KEY_A)) && position.x >= 0 + halfSize.x) {
+        position.x -= GetFrameTime() * kMoveSpeed;
+    }
+
+    if (fireKeyDown()) {
+        if (fireCooldown > 0) {
+            fireCooldown -= 1;
+        } else {
+            addActor(new Bullet(Vector2{position.x, position.y - kMuzzleOffset}));
+            fireCooldown = kShotCooldown;
+            const int pitch = GetRandomValue(kMinPitch, kMaxPitch);
+            SetSoundPitch(shotSound, static_cast<float>(pitch) / 100.0f);
+            PlaySound(shotSound);
+            fireCooldown -= 1;
+        }
+    } else if (fireCooldown > 0) {
+        // Released, the cooldown runs down twice as fast.
+        fireCooldown -= 1;
+        if (fireCooldown > 0) {
+            fireCooldown -= 1;
+        }
+    }
+}
