@@ -15,6 +15,8 @@ std::string num(double value) {
     return text;
 }
 
+// The calls a game makes every frame test rl.recording before formatting their arguments too, so
+// that a benchmark with recording off measures the game rather than the formatting.
 void record(const std::string& name, const std::string& args = "") {
     if (!rl.recording) {
         return;
@@ -201,7 +203,9 @@ void SetTraceLogLevel(int logLevel) {
 // Input
 
 bool IsKeyDown(int key) {
-    record("IsKeyDown", std::to_string(key));
+    if (rl.recording) {
+        record("IsKeyDown", std::to_string(key));
+    }
     return rl.keysDown.count(key) != 0;
 }
 bool IsKeyPressed(int key) {
@@ -248,7 +252,9 @@ void EndDrawing() {
 }
 void ClearBackground(Color color) {
     requireFrame("ClearBackground");
-    record("ClearBackground", colorText(color));
+    if (rl.recording) {
+        record("ClearBackground", colorText(color));
+    }
 }
 void BeginTextureMode(RenderTexture2D target) {
     requireFrame("BeginTextureMode");
@@ -265,8 +271,10 @@ void EndBlendMode() {
 }
 void DrawTexture(Texture2D texture, int posX, int posY, Color tint) {
     requireFrame("DrawTexture");
-    record("DrawTexture", textureText(texture) + " " + std::to_string(posX) + " " +
-                              std::to_string(posY) + " " + colorText(tint));
+    if (rl.recording) {
+        record("DrawTexture", textureText(texture) + " " + std::to_string(posX) + " " +
+                                  std::to_string(posY) + " " + colorText(tint));
+    }
 }
 void DrawCircle(int centerX, int centerY, float radius, Color color) {
     requireFrame("DrawCircle");
@@ -395,9 +403,11 @@ void DrawText(const char* text, int posX, int posY, int fontSize, Color color) {
 void DrawTextEx(Font font, const char* text, Vector2 position, float fontSize, float spacing,
                 Color tint) {
     requireFrame("DrawTextEx");
-    record("DrawTextEx", fontName(font) + " " + quoted(text) + " " + num(position.x) + " " +
-                             num(position.y) + " " + num(fontSize) + " " + num(spacing) + " " +
-                             colorText(tint));
+    if (rl.recording) {
+        record("DrawTextEx", fontName(font) + " " + quoted(text) + " " + num(position.x) + " " +
+                                 num(position.y) + " " + num(fontSize) + " " + num(spacing) + " " +
+                                 colorText(tint));
+    }
 }
 void DrawTextPro(Font font, const char* text, Vector2 position, Vector2 origin, float rotation,
                  float fontSize, float spacing, Color tint) {
@@ -497,7 +507,9 @@ void StopMusicStream(Music stream) {
     record("StopMusicStream", rl.nameOfMusic(stream));
 }
 void UpdateMusicStream(Music stream) {
-    record("UpdateMusicStream", rl.nameOfMusic(stream));
+    if (rl.recording) {
+        record("UpdateMusicStream", rl.nameOfMusic(stream));
+    }
 }
 void SetMusicVolume(Music stream, float volume) {
     record("SetMusicVolume", rl.nameOfMusic(stream) + " " + num(volume));
