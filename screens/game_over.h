@@ -11,9 +11,15 @@ extern Music gameOverMusic;
 // Final and best score, then a scoreboard placeholder; a button leads back to the main menu.
 class EndGameState : public GameState {
 public:
+    ~EndGameState() override;
     void enter() override;
     void update() override;
     void leave() override;
 
     std::int32_t frameCounter = 0;  // frames drawn so far
+
+private:
+    void releaseMusic();
+
+    bool holdsMusic = false;  // from enter until leave
 };
