@@ -7,12 +7,28 @@
 #include "app/network_layer.h"
 #include "raylib.h"
 #include "screens/boot.h"
+#include "screens/shared_assets.h"
 
 bool fullscreenLatch = false;
 
 namespace {
+
 constexpr Color kLoadingGreen{0, 255, 0, 255};
+
+// Gives back what the run still holds, so that a leak checker at exit sees only real leaks. The
+// current state is deleted without being left: its destructor releases what it still has loaded.
+// Every handle belongs to the audio device or the window, so they close last.
+void releaseRun() {
+    currentState.reset();
+    unloadSharedAssets();
+    CloseAudioDevice();
+    // The boot closes the window itself when the game data is incomplete.
+    if (IsWindowReady()) {
+        CloseWindow();
+    }
 }
+
+}  // namespace
 
 bool startUp() {
     if (!DirectoryExists("data")) {
@@ -65,6 +81,7 @@ void shutDown() {
     quitRequested = true;
     writeLog("=========== End of Log ==============");
     stopNetworkWorker();
+    releaseRun();
 }
 
 void runGame() {

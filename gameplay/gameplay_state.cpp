@@ -68,6 +68,20 @@ void discardAllActors() {
 
 }  // namespace
 
+// Left, the game has released everything already. A game still current when the run ends releases
+// here what it holds, without storing its score: it was never finished.
+GameplayGameState::~GameplayGameState() {
+    if (!holdsLoads) {
+        return;
+    }
+    // The game-over sequence holds its overlay and sound from its second frame until the switch.
+    if (gameOverTicks > kScratchAt) {
+        UnloadSound(gameOverSound);
+        UnloadRenderTexture(irisTexture);
+    }
+    releaseLoads();
+}
+
 void GameplayGameState::enter() {
     gameplayMusic = LoadMusicStream(kMusicPath);
     gameplayMusic.looping = true;
@@ -76,6 +90,7 @@ void GameplayGameState::enter() {
     gameStartTime = GetTime();
     SetMusicVolume(gameplayMusic, kMusicVolume);
     PlayMusicStream(gameplayMusic);
+    holdsLoads = true;
 }
 
 void GameplayGameState::update() {
@@ -98,11 +113,16 @@ void GameplayGameState::update() {
 }
 
 void GameplayGameState::leave() {
-    discardAllActors();
     score = runningScore;
+    releaseLoads();
+}
+
+void GameplayGameState::releaseLoads() {
+    discardAllActors();
     StopMusicStream(gameplayMusic);
     UnloadMusicStream(gameplayMusic);
     UnloadTexture(background);
+    holdsLoads = false;
 }
 
 void GameplayGameState::walkActors() {

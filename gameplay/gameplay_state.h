@@ -15,6 +15,7 @@ extern Music gameplayMusic;
 // The game itself: spawning, the actor walk, collisions, the HUD and the game-over sequence.
 class GameplayGameState : public GameState {
 public:
+    ~GameplayGameState() override;
     void enter() override;
     void update() override;
     void leave() override;
@@ -35,9 +36,11 @@ private:
     void drawHud();
     void gameOverFrame();  // may switch to the game-over screen, deleting this state
     void drawIris(bool withCircle);
+    void releaseLoads();  // the actors, the music and the background
 
     // The bullets and enemies of the current frame's walk. They own nothing and are kept between
     // frames only so that their storage is reused.
     std::vector<Actor*> bullets;
     std::vector<Actor*> enemies;
+    bool holdsLoads = false;  // from enter until leave
 };

@@ -21,9 +21,18 @@ bool skipPressed() {
 
 }  // namespace
 
+// Left, the splash has released its image already; only a splash still current when the run ends
+// holds it here.
+AlsoStartGameState::~AlsoStartGameState() {
+    if (holdsImage) {
+        UnloadTexture(splashTexture);
+    }
+}
+
 void AlsoStartGameState::enter() {
     writeLog("Initialized AlsoStartGameState!");
     splashTexture = LoadTexture(kFirstImage);
+    holdsImage = true;
 }
 
 void AlsoStartGameState::update() {
@@ -50,6 +59,7 @@ void AlsoStartGameState::update() {
 
 void AlsoStartGameState::leave() {
     UnloadTexture(splashTexture);
+    holdsImage = false;
 }
 
 void AlsoStartGameState::showSecondImage() {

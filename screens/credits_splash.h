@@ -8,6 +8,7 @@
 // Two credit images, one after the other; a key press or a left click skips ahead.
 class AlsoStartGameState : public GameState {
 public:
+    ~AlsoStartGameState() override;
     void enter() override;
     void update() override;
     void leave() override;
@@ -17,4 +18,6 @@ public:
 
 private:
     void showSecondImage();
+
+    bool holdsImage = false;  // from enter until leave
 };

@@ -42,6 +42,14 @@ void drawHint(const char* text, int x, int y) {
 
 }  // namespace
 
+// Left, the menu has released its loads already; only a menu still current when the run ends
+// holds them here.
+MainMenuGameState::~MainMenuGameState() {
+    if (holdsLoads) {
+        releaseLoads();
+    }
+}
+
 void MainMenuGameState::enter() {
     writeLog("Entering Main Menu!");
     backgroundTexture = LoadTexture(kBackgroundPath);
@@ -49,6 +57,7 @@ void MainMenuGameState::enter() {
     menuMusic = LoadMusicStream(kMusicPath);
     menuMusic.looping = true;
     PlayMusicStream(menuMusic);
+    holdsLoads = true;
 }
 
 void MainMenuGameState::update() {
@@ -85,9 +94,14 @@ void MainMenuGameState::update() {
 }
 
 void MainMenuGameState::leave() {
+    releaseLoads();
+}
+
+void MainMenuGameState::releaseLoads() {
     UnloadMusicStream(menuMusic);
     UnloadTexture(backgroundTexture);
     UnloadTexture(logoTexture);
+    holdsLoads = false;
 }
 
 void MainMenuGameState::updateMain() {

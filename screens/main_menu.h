@@ -17,7 +17,8 @@ enum MenuScreen : std::int32_t {
 extern Music menuMusic;
 
 class MainMenuGameState : public GameState {
-  public:
+public:
+    ~MainMenuGameState() override;
     void enter() override;
     void update() override;
     void leave() override;
@@ -27,9 +28,12 @@ class MainMenuGameState : public GameState {
     MenuScreen menuScreen = Main;
     bool startGameRequested = false;  // the game starts in the frame after the request
 
-  private:
+private:
     // The drawn sub-screens; Connect and CreateGame are one-frame steps inside update.
     void updateMain();
     void updateMultiplayer();
     void updateLobby();
+    void releaseLoads();  // the music and both textures
+
+    bool holdsLoads = false;  // from enter until leave
 };

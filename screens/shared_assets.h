@@ -14,3 +14,7 @@ extern Sound enemySpeakSound1;
 extern Sound enemySpeakSound2;
 extern Sound enemyCurseSound;
 extern Sound startupSound;
+
+// Releases every shared asset that is loaded, once the run is over; the audio device and the
+// window must still be open.
+void unloadSharedAssets();

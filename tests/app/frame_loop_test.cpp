@@ -102,7 +102,8 @@ TEST_F(FrameLoopTest, ShutdownWritesTheLastLineAndJoinsTheWorkerWithoutLeavingTh
     EXPECT_TRUE(quitRequested);
     EXPECT_FALSE(networkReady);
     EXPECT_EQ(loggedLines().back(), "=========== End of Log ==============");
-    EXPECT_THAT(stateJournal, IsEmpty());
+    // Deleted so that nothing is left loaded at exit, but never left.
+    EXPECT_THAT(stateJournal, ElementsAre("S.deleted"));
 }
 
 TEST_F(FrameLoopTest, AWholeRunEndsWithTheEndOfLogLine) {

@@ -20,6 +20,11 @@ SCREEN_POLL = 0.2  # s between screenshots while waiting for a screen: leaves th
 # Runs a command in a directory made read-only for it alone: a read-only bind mount in a mount
 # namespace of its own (root ignores file modes, so chmod would not do). The directory is entered
 # after the mount, or the command would still sit in the writable one.
+# What the address, leak and undefined-behaviour sanitizers write on standard error when they find
+# something, in a game built with them.
+SANITIZER_MARKS = (b"ERROR: AddressSanitizer", b"ERROR: LeakSanitizer", b"runtime error:")
+sanitizer_reports = []  # (run, standard error) of every closed game whose run was reported
+
 READ_ONLY_WRAPPER = ('mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" && cd "$1" '
                      '&& shift && exec "$@"')
 
@@ -64,9 +69,11 @@ class LogTail:
 
 
 class Game:
-    def __init__(self, binary, workdir, run_dir, shots_dir, display, sound=None, read_only=False):
-        """Starts the game in workdir. Its output and recording go to run_dir; screenshots and, at
-        close(), copies of its output files go to shots_dir."""
+    def __init__(self, binary, workdir, run_dir, shots_dir, display, sound=None, read_only=False,
+                 game_env=None):
+        """Starts the game in workdir, with game_env added to its environment. Its output and
+        recording go to run_dir; screenshots and, at close(), copies of its output files go to
+        shots_dir."""
         self.workdir = workdir
         self.run_dir = run_dir
         self.shots_dir = shots_dir
@@ -75,7 +82,7 @@ class Game:
         self.cursor = 0  # log lines before this index have been waited for already
         self.log = LogTail(os.path.join(workdir, LOG_NAME))
         os.makedirs(run_dir, exist_ok=True)
-        env = dict(sound.env() if sound else os.environ, DISPLAY=display)
+        env = dict(sound.env() if sound else os.environ, DISPLAY=display, **(game_env or {}))
         self.recorder = sound.record(os.path.join(run_dir, "sound.raw")) if sound else None
         args = read_only_command(workdir, [binary]) if read_only else [binary]
         with open(self.output_path("stdout.txt"), "wb") as out, \
@@ -226,6 +233,12 @@ class Game:
             processes.stop(self.recorder)
         os.makedirs(self.shots_dir, exist_ok=True)
         run = os.path.basename(self.run_dir)
+        with open(self.output_path("stderr.txt"), "rb") as err:
+            errors = err.read()
+        report = (run, errors.decode(errors="replace"))
+        # close() may run twice: by the scenario and again at its clean-up.
+        if any(mark in errors for mark in SANITIZER_MARKS) and report not in sanitizer_reports:
+            sanitizer_reports.append(report)
         for source in (self.output_path("stdout.txt"), self.output_path("stderr.txt"),
                        os.path.join(self.workdir, LOG_NAME),
                        os.path.join(self.workdir, RECORD_NAME)):

@@ -2,9 +2,11 @@
 """Plays the real Quarnet binary under a private X server and sound server and checks what it does.
 
     run_e2e.py --binary BUILD/quarnet --data DATA_DIR --artifacts DIR [--timeout S] [-k PATTERN]...
+               [--soak-games N] [--game-env NAME=VALUE]... [--sanitized]
 
 Screenshots, the game's output, log and record files and the servers' logs go to DIR, one
-directory per scenario. Exits 0 when every scenario passed."""
+directory per scenario. Exits 0 when every scenario passed and no game reported a sanitizer
+finding."""
 
 import argparse
 import os
@@ -14,10 +16,11 @@ import sys
 import time
 import unittest
 
+import game
 import processes
 import scenario
 
-MODULES = ["session_test", "early_endings_test", "record_test", "read_only_test"]
+MODULES = ["session_test", "early_endings_test", "record_test", "read_only_test", "soak_test"]
 
 
 def give_up(signum, _frame):
@@ -38,8 +41,19 @@ def main():
     parser.add_argument("--timeout", type=int, default=420, help="seconds for the whole suite")
     parser.add_argument("-k", dest="patterns", action="append",
                         help="run only the tests whose names contain this")
+    parser.add_argument("--soak-games", type=int, default=3,
+                        help="games in a row for the soak scenario (at least 2)")
+    parser.add_argument("--game-env", action="append", default=[], metavar="NAME=VALUE",
+                        help="add this to the game's environment only")
+    parser.add_argument("--sanitized", action="store_true",
+                        help="the game is built with the sanitizers: the soak does not bound its "
+                             "resident memory, which holds their shadow memory and quarantine")
     args = parser.parse_args()
-    scenario.configure(args.binary, args.data, args.artifacts)
+    if args.soak_games < 2:
+        parser.error("--soak-games must be at least 2")
+    game_env = dict(item.split("=", 1) for item in args.game_env)
+    scenario.configure(args.binary, args.data, args.artifacts, game_env, args.soak_games,
+                       args.sanitized)
     os.makedirs(args.artifacts, exist_ok=True)
 
     signal.signal(signal.SIGALRM, give_up)
@@ -55,7 +69,9 @@ def main():
         result = unittest.TextTestRunner(stream=sys.stdout, verbosity=2).run(suite)
     finally:
         processes.stop_all()
-    passed = result.wasSuccessful() and result.testsRun > 0
+    for run, errors in game.sanitizer_reports:
+        print("\nSanitizer report of the run %r:\n%s" % (run, errors), flush=True)
+    passed = result.wasSuccessful() and result.testsRun > 0 and not game.sanitizer_reports
     print("E2E %s in %.0f s; artefacts in %s" % ("PASS" if passed else "FAIL",
                                                   time.monotonic() - started, args.artifacts))
     return 0 if passed else 1

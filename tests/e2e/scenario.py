@@ -46,16 +46,22 @@ class Settings:
     binary = None
     data = None
     artifacts = None
+    game_env = {}  # added to the environment of the game alone, not of the servers and tools
+    soak_games = 3
+    sanitized = False  # the game is built with the address and undefined-behaviour sanitizers
 
 
 settings = Settings()
 temporary_roots = []  # every scenario class's temporary directory, for a suite that has to give up
 
 
-def configure(binary, data, artifacts):
+def configure(binary, data, artifacts, game_env=None, soak_games=3, sanitized=False):
     settings.binary = os.path.abspath(binary)
     settings.data = os.path.abspath(data)
     settings.artifacts = os.path.abspath(artifacts)
+    settings.game_env = dict(game_env or {})
+    settings.soak_games = soak_games
+    settings.sanitized = sanitized
 
 
 class Scenario(unittest.TestCase):
@@ -89,9 +95,11 @@ class Scenario(unittest.TestCase):
             os.remove(os.path.join(path, missing))
         return path
 
-    def start(self, workdir, run, read_only=False):
+    def start(self, workdir, run, read_only=False, env=None):
+        """Starts the game; env is added to its environment, after the suite's --game-env."""
         game = Game(settings.binary, workdir, os.path.join(self.root, self.name, run), self.shots,
-                    self.x_server.display, self.sound, read_only)
+                    self.x_server.display, self.sound, read_only,
+                    dict(settings.game_env, **(env or {})))
         self.addCleanup(game.close)
         return game
 

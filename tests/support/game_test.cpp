@@ -10,6 +10,7 @@
 #include "gameplay/actor.h"
 #include "gameplay/gameplay_state.h"
 #include "record/player_record.h"
+#include "screens/shared_assets.h"
 
 namespace {
 std::streamoff logSize() {
@@ -37,6 +38,17 @@ void resetGameGlobals() {
     highScore = 0;
     actorsFrozen = false;
     gameStartTime = 0;
+    // Forgotten rather than unloaded: the double itself is reset apart.
+    for (Font* font : {&defaultFont, &loadingFont}) {
+        *font = Font{};
+    }
+    for (Texture2D* texture : {&bulletTexture, &enemyTexture, &enemyTexture2}) {
+        *texture = Texture2D{};
+    }
+    for (Sound* sound : {&enemyDeathSound1, &enemyDeathSound2, &enemySpeakSound1, &enemySpeakSound2,
+                         &enemyCurseSound, &startupSound}) {
+        *sound = Sound{};
+    }
 }
 
 void GameTest::SetUp() {
