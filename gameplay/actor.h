@@ -5,7 +5,8 @@
 
 #include "raylib.h"
 
-// Anything that moves on the battlefield. update draws the actor and moves it, once per gameplay frame.
+// Anything that moves on the battlefield. update draws the actor and moves it, once per gameplay
+// frame.
 class Actor {
 public:
     virtual ~Actor() = default;
