@@ -16,7 +16,7 @@ CREDITS_LINE = "Initialized AlsoStartGameState!"
 MENU_LINE = "Entering Main Menu!"
 
 POLL = 0.05  # s between looks at the log or for the window
-PRESS = 0.1  # s a key or button is held, several frames
+PRESS = 0.25  # s a key or button is held: several frames, even on a busy machine
 CREDITS_SKIP_GAP = 0.5  # s between the Space presses that skip the credits
 MENU_SECONDS = 5.0  # s spent in the menu before Enter
 STEER_PERIOD = 1.0  # s the player runs one way before turning
