@@ -79,6 +79,7 @@ GameplayGameState::~GameplayGameState() {
         UnloadSound(gameOverSound);
         UnloadRenderTexture(irisTexture);
     }
+    discardAllActors();
     releaseLoads();
 }
 
@@ -113,12 +114,12 @@ void GameplayGameState::update() {
 }
 
 void GameplayGameState::leave() {
+    discardAllActors();
     score = runningScore;
     releaseLoads();
 }
 
 void GameplayGameState::releaseLoads() {
-    discardAllActors();
     StopMusicStream(gameplayMusic);
     UnloadMusicStream(gameplayMusic);
     UnloadTexture(background);
