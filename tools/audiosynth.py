@@ -82,11 +82,11 @@ def chip_noise(n, hold_hz, rng):
 
 def band_filter(x, lo, hi, slope=0.15):
     """Zero-phase band-pass with soft edges (FFT mask); lo/hi in Hz."""
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     f = np.fft.rfftfreq(len(x), 1.0 / RATE)
     lo_gain = 1.0 if lo <= 0 else 1.0 / (1.0 + (lo / np.maximum(f, 1e-3)) ** (1.0 / slope))
     hi_gain = 1.0 / (1.0 + (f / hi) ** (1.0 / slope))
-    return np.fft.irfft(spec * lo_gain * hi_gain, len(x))
+    return np.fft.irfft(spectrum * lo_gain * hi_gain, len(x))
 
 
 def adsr(n, attack, decay, sustain, release, gate):

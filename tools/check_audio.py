@@ -97,10 +97,10 @@ def check_effect(path, shortest, longest):
 
 def weighted_loudness_db(x):
     """RMS after rolling off the bass and lifting the presence range, per channel pair."""
-    spec = np.fft.rfft(x, axis=0)
+    spectrum = np.fft.rfft(x, axis=0)
     f = np.fft.rfftfreq(len(x), 1.0 / 44100.0)[:, None]
     weight = (f / 80.0) ** 2 / (1.0 + (f / 80.0) ** 2) * (1.0 + 0.6 * (f / 1700.0) ** 2 / (1.0 + (f / 1700.0) ** 2))
-    return 10.0 * np.log10(np.mean(np.fft.irfft(spec * weight, len(x), axis=0) ** 2))
+    return 10.0 * np.log10(np.mean(np.fft.irfft(spectrum * weight, len(x), axis=0) ** 2))
 
 
 def check_song(path):

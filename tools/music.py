@@ -179,11 +179,11 @@ def render(song, rng):
 
 def loudness_db(x):
     """RMS level after a rough ear weighting: bass rolled off, presence lifted."""
-    spec = np.fft.rfft(x, axis=0)
+    spectrum = np.fft.rfft(x, axis=0)
     f = np.fft.rfftfreq(len(x), 1.0 / RATE)[:, None]
     highpass = (f / 80.0) ** 2 / (1.0 + (f / 80.0) ** 2)
     presence = 1.0 + 0.6 * (f / 1700.0) ** 2 / (1.0 + (f / 1700.0) ** 2)
-    weighted = np.fft.irfft(spec * highpass * presence, len(x), axis=0)
+    weighted = np.fft.irfft(spectrum * highpass * presence, len(x), axis=0)
     return 10.0 * np.log10(np.mean(weighted**2))
 
 
