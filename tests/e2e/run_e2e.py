@@ -20,7 +20,8 @@ import game
 import processes
 import scenario
 
-MODULES = ["session_test", "early_endings_test", "record_test", "read_only_test", "soak_test"]
+MODULES = ["session_test", "early_endings_test", "corrupt_data_test", "record_test", "read_only_test",
+           "soak_test"]
 
 
 def give_up(signum, _frame):
