@@ -1,5 +1,6 @@
 """A long evening in one process: game after game, then Escape. What the game holds from the
-system (resident memory, open file descriptors, threads) must not grow from game to game.
+system (resident memory, open file descriptors, threads) must not grow from game to game. And a
+run ended in the middle of a game, when the game holds the most.
 
 The number of games comes from run_e2e.py --soak-games; the figures of each game are kept in
 soak.txt among the scenario's artefacts."""
@@ -7,9 +8,11 @@ soak.txt among the scenario's artefacts."""
 import os
 import time
 
-from scenario import END, EXIT_TIMEOUT, MENU, Scenario, settings
+import screens
+from scenario import END, EXIT_TIMEOUT, MENU, SCREEN_TIMEOUT, Scenario, settings
 
 SETTLE = 1.0  # s in the menu before sampling, so that the menu's loads are done
+PLAY_BEFORE_QUITTING = 3.0  # s of a game with fire held before Escape: bullets and enemies are out
 RSS_GROWTH_LIMIT = 2 * 1024  # KiB from the second game on; the first one warms caches up
 # glibc raises its mmap threshold each time a large block is freed, after which such blocks come
 # from the heap and their memory stays with the process once freed: resident memory then wanders
@@ -71,3 +74,21 @@ class Soak(Scenario):
             growth = max(s.rss for s in samples[1:]) - samples[1].rss
             self.assertLessEqual(growth, RSS_GROWTH_LIMIT, "resident memory grew by %d KiB after "
                                  "game 2:\n%s" % (growth, report))
+
+
+# A class of its own, so that the run gets an X server of its own: the Escape that ends it is never
+# released (the window is gone by then), and a held key would reach the next game on the server.
+class QuitDuringAGame(Scenario):
+    def test_quit_during_a_game(self):
+        work = self.workdir("work")
+        game = self.start(work, "quit-during-a-game")
+        self.boot_to_menu(game, shots=False)
+        game.key("Return")
+        game.wait_for_screen(screens.gameplay, SCREEN_TIMEOUT, "game-start")
+        game.hold("space")
+        time.sleep(PLAY_BEFORE_QUITTING)
+        game.release("space")
+        game.key("Escape")
+        self.assertEqual(game.wait_exit(EXIT_TIMEOUT), 0)
+        game.close()
+        self.assertEqual(game.log_lines()[-2:], [MENU, END])
