@@ -5,7 +5,8 @@
 
 #include "gameplay/actor.h"
 
-// The sprite the user steers along the bottom of the battlefield. It owns its sprites and shot sound.
+// The sprite the user steers along the bottom of the battlefield. It owns its sprites and shot
+// sound.
 class Player : public Actor {
 public:
     Player();
@@ -16,7 +17,7 @@ public:
     std::string getName() override;
     void update() override;
 
-    Texture2D grinTexture{};        // shown while fireCooldown is above 0
+    Texture2D grinTexture{};  // shown while fireCooldown is above 0
     Sound shotSound{};
     std::int32_t fireCooldown = 0;  // frames until the next shot
 };

@@ -17,7 +17,8 @@ void from_json(const nlohmann::json& j, PlayerRecord& record);
 // The best score known to this run.
 extern std::int32_t highScore;
 
-// Sets highScore from the record file when it holds a valid record; any problem leaves it unchanged.
+// Sets highScore from the record file when it holds a valid record; any problem leaves it
+// unchanged.
 void loadPlayerRecord();
 // Raises highScore and rewrites the record file when finalScore beats it.
 void submitFinalScore(std::int32_t finalScore);

@@ -29,7 +29,7 @@ struct RaylibDouble {
     std::set<std::string> files;   // what FileExists and DirectoryExists find
     std::set<std::string> failingLoads;  // loads of these paths give raylib's empty handle
     std::map<std::string, std::pair<int, int>>
-        imageSizes;  // texture sizes by path; 64 x 64 if unlisted
+        imageSizes;                // texture sizes by path; 64 x 64 if unlisted
     bool musicLoopsOnLoad = true;  // the looping flag LoadMusicStream gives its stream
     bool initWindowFails = false;
     bool closeRequested = false;  // what WindowShouldClose returns
