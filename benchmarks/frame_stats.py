@@ -5,7 +5,8 @@ import math
 MS = 1e-6  # ms per ns
 SLOW_FRAME_MS = 20.0
 LONG_FRAME_MS = 33.0
-GROUPS = {"menu": "MainMenuGameState", "gameplay": "GameplayGameState"}
+GROUPS = {"menu": "MainMenuGameState", "gameplay": "GameplayGameState",
+          "game over": "GameOverSequence"}  # the iris, drawn by the gameplay state
 # Where a frame's time goes, from the previous frame's presentation to its own.
 PARTS = ("loop", "work", "present", "late wake-up", "after sleep")
 

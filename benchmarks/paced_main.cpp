@@ -1,5 +1,6 @@
 // The game exactly as app/main.cpp runs it, with every frame timed (see frame_recorder.h) and
-// labelled with the state that draws it.
+// labelled with the state that draws it; the frames of the game-over sequence, drawn by the
+// gameplay state, are labelled GameOverSequence.
 //
 //     quarnet_paced RECORD_FILE
 //
@@ -11,11 +12,16 @@
 #include "app/game_state.h"
 #include "app/run_game.h"
 #include "benchmarks/frame_recorder.h"
+#include "gameplay/gameplay_state.h"
 
 namespace {
 
 // The state whose update is about to run; a switch during the update does not relabel the frame.
 const char* currentStateType() {
+    const auto* game = dynamic_cast<const GameplayGameState*>(currentState.get());
+    if (game != nullptr && game->escapedEnemies > 0) {
+        return "GameOverSequence";
+    }
     return currentState ? typeid(*currentState).name() : nullptr;
 }
 
