@@ -1,0 +1,30 @@
+// The tick worker as a thread of its own. The browser build ticks from a timer instead
+// (network_worker_web.cpp).
+#include "app/network_layer.h"
+
+#include <chrono>
+
+std::thread networkThread;
+
+namespace {
+constexpr std::chrono::milliseconds kTickPeriod{10};
+}
+
+void networkWorker() {
+    while (!quitRequested) {
+        NetworkLayer::instance().tick();
+        // sleep_for resumes after a signal for the time that remained.
+        std::this_thread::sleep_for(kTickPeriod);
+    }
+}
+
+void startNetworkWorker() {
+    networkThread = std::thread(networkWorker);
+}
+
+void stopNetworkWorker() {
+    if (networkThread.joinable()) {
+        networkThread.join();
+    }
+    networkThread = std::thread();
+}

@@ -1,0 +1,122 @@
+// The page around the game: it loads and checks the game's files, waits for the player's click
+// (browsers keep sound off until then), and shows what went wrong in words instead of a blank canvas.
+"use strict";
+(function () {
+    const expected = @SITE_FILES@;  // name -> {size, crc32}, written when the site is built
+    const canvas = document.getElementById("canvas");
+    const stage = document.getElementById("stage");
+    const overlay = document.getElementById("overlay");
+    const status = document.getElementById("status");
+    const note = document.getElementById("note");
+    let failed = false;
+
+    function fail(text) {
+        failed = true;
+        status.textContent = text;
+        overlay.className = "failed";
+    }
+
+    const crcTable = new Uint32Array(256).map((_, n) => {
+        let c = n;
+        for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+        return c;
+    });
+    function crc32(bytes) {
+        let c = 0xffffffff;
+        for (let i = 0; i < bytes.length; i++) c = crcTable[(c ^ bytes[i]) & 0xff] ^ (c >>> 8);
+        return (c ^ 0xffffffff) >>> 0;
+    }
+
+    // A file that is missing, cut short or altered stops the start with a message naming it.
+    async function fetchChecked(name, what) {
+        let response;
+        try {
+            response = await fetch(name);
+        } catch (error) {
+            throw new Error(`The ${what} (${name}) could not be loaded: ${error.message}`);
+        }
+        if (!response.ok) {
+            throw new Error(`The ${what} (${name}) could not be loaded: the server answered ` +
+                            `${response.status} ${response.statusText}.`);
+        }
+        const bytes = new Uint8Array(await response.arrayBuffer());
+        const want = expected[name];
+        if (bytes.length !== want.size || crc32(bytes) !== want.crc32) {
+            throw new Error(`The ${what} (${name}) is damaged: it is not the file this page was ` +
+                            `built with (${bytes.length} bytes, ${want.size} expected).`);
+        }
+        return bytes.buffer;
+    }
+
+    let startGame;
+    const started = new Promise((resolve) => { startGame = resolve; });
+    function onStart(event) {
+        if (failed) return;
+        event.preventDefault();
+        overlay.className = "hidden";
+        canvas.focus();
+        startGame();
+        overlay.removeEventListener("click", onStart);
+        window.removeEventListener("keydown", onStartKey, true);
+    }
+    function onStartKey(event) {
+        if (event.code === "Enter" || event.code === "Space") onStart(event);
+    }
+    overlay.addEventListener("click", onStart);
+    window.addEventListener("keydown", onStartKey, true);
+
+    // Keys the game uses that the browser would otherwise act on (scrolling, the menu bar).
+    const gameKeys = new Set(["Space", "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "AltLeft"]);
+    window.addEventListener("keydown", (event) => {
+        if (gameKeys.has(event.code)) event.preventDefault();
+    });
+
+    function toggleFullscreen() {
+        if (document.fullscreenElement) {
+            document.exitFullscreen().catch(() => {});
+        } else if (stage.requestFullscreen) {
+            stage.requestFullscreen().catch(() => {});
+        }
+    }
+
+    window.Module = {
+        canvas: canvas,
+        print: (text) => console.log(text),
+        printErr: (text) => console.warn(text),
+        preRun: [],
+        onAbort: (what) => fail(`The game stopped with an error: ${what}`),
+        quarnetPage: {
+            started: started,
+            // The game's Left Alt + Enter: the whole page goes fullscreen, the canvas scaled to fit.
+            takeFullscreen: () => {
+                Module.requestFullscreen = toggleFullscreen;
+                Module.exitFullscreen = toggleFullscreen;
+            },
+            runEnded: (reason) => fail(reason),
+            storageRefused: () => {
+                note.textContent = "This browser keeps no storage for this page: " +
+                                   "the best score lasts for this visit only.";
+            },
+        },
+    };
+    window.addEventListener("error", (event) => {
+        if (!failed) fail(`The game stopped with an error: ${event.message}`);
+    });
+
+    Promise.all([fetchChecked("quarnet.data", "game data pack"),
+                 fetchChecked("quarnet.wasm", "game program")])
+        .then(([pack, program]) => {
+            Module.getPreloadedPackage = () => pack;
+            Module.instantiateWasm = (imports, receive) => {
+                WebAssembly.instantiate(program, imports)
+                    .then((result) => receive(result.instance, result.module))
+                    .catch((error) => fail(`The game program (quarnet.wasm) cannot run here: ${error.message}`));
+                return {};
+            };
+            const script = document.createElement("script");
+            script.src = "quarnet.js";
+            script.onerror = () => fail("The game's script (quarnet.js) could not be loaded.");
+            document.body.appendChild(script);
+        })
+        .catch((error) => fail(error.message));
+})();
