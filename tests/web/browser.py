@@ -3,6 +3,7 @@ server with no special response headers: the two halves of the web tests and the
 
 import base64
 import functools
+import signal
 import http.server
 import json
 import os
@@ -57,18 +58,21 @@ class Browser:
     Every console call and every uncaught exception of the page is collected from the moment the
     session starts."""
 
-    def __init__(self, log_path, spawn=subprocess.Popen, profile=None):
+    def __init__(self, log_path, spawn=subprocess.Popen, profile=None, flags=()):
         self.profile = profile or tempfile.mkdtemp(prefix="quarnet-chromium-")
         self.own_profile = profile is None
         port = free_port()
         self.log = open(log_path, "wb")
-        self.process = spawn([CHROMIUM] + CHROMIUM_FLAGS +
+        # A process group of its own, so that closing ends Chromium's helper processes too.
+        self.process = spawn([CHROMIUM] + CHROMIUM_FLAGS + list(flags) +
                              ["--remote-debugging-port=%d" % port,
                               "--user-data-dir=%s" % self.profile, "about:blank"],
-                             stdout=self.log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+                             stdout=self.log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                             start_new_session=True)
         self.console = []  # (seconds since navigation, type, text)
         self.errors = []  # texts of uncaught exceptions
         self.navigated_at = time.monotonic()
+        self.loaded = False
         self.next_id = 0
         self.socket = websocket.create_connection(self._page_socket(port), timeout=30,
                                                   suppress_origin=True)
@@ -101,8 +105,12 @@ class Browser:
             try:
                 self.process.wait(5)
             except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+                pass
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.process.wait()
         self.log.close()
         if self.own_profile:
             shutil.rmtree(self.profile, ignore_errors=True)
@@ -116,6 +124,8 @@ class Browser:
             text = " ".join(str(arg.get("value", arg.get("description", "")))
                             for arg in params.get("args", []))
             self.console.append((time.monotonic() - self.navigated_at, params.get("type"), text))
+        elif method == "Page.loadEventFired":
+            self.loaded = True
         elif method == "Runtime.exceptionThrown":
             details = params.get("exceptionDetails", {})
             exception = details.get("exception", {})
@@ -149,15 +159,21 @@ class Browser:
 
     # What a test does with the page.
 
-    def navigate(self, url):
+    def navigate(self, url, wait=True):
+        """Opens url; with wait, returns once the page has loaded."""
         self.console.clear()
+        self.loaded = False
         self.navigated_at = time.monotonic()
         self.call("Page.navigate", url=url)
+        if wait:
+            self.wait_for(lambda: self.loaded, START_TIMEOUT, "the page to load")
 
     def reload(self):
         self.console.clear()
+        self.loaded = False
         self.navigated_at = time.monotonic()
         self.call("Page.reload", ignoreCache=True)
+        self.wait_for(lambda: self.loaded, START_TIMEOUT, "the page to load again")
 
     def evaluate(self, expression, await_promise=False):
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
@@ -188,7 +204,7 @@ class Browser:
 
     def key_down(self, name):
         code, key, vk = self.KEYS[name]
-        self.call("Input.dispatchKeyEvent", type="keyDown" if len(key) > 1 else "keyDown",
+        self.call("Input.dispatchKeyEvent", type="keyDown",
                   code=code, key=key, windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk,
                   text=key if len(key) == 1 else "")
 
@@ -197,10 +213,35 @@ class Browser:
         self.call("Input.dispatchKeyEvent", type="keyUp", code=code, key=key,
                   windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk)
 
-    def key(self, name, hold=0.1):
-        """A key press held for a few frames: a press and release in one frame may go unseen."""
+    # Counts the game's frames from the page: the frame schedule (app/web_platform.cpp) moves
+    # Module.quarnetFrameDue on once per frame. Installed before the game starts.
+    COUNT_FRAMES = """(() => {
+        let due;
+        window.quarnetFrameTimes = [];
+        Object.defineProperty(Module, 'quarnetFrameDue', {
+            configurable: true,
+            get() { return due; },
+            set(value) { due = value; quarnetFrameTimes.push(performance.now()); },
+        });
+        return true;
+    })()"""
+
+    def count_frames(self):
+        self.evaluate(self.COUNT_FRAMES)
+
+    def frames(self):
+        return self.evaluate("quarnetFrameTimes.length")
+
+    def wait_frames(self, count, timeout=10.0):
+        """Waits until the game has run count more frames."""
+        target = self.frames() + count
+        self.wait_for(lambda: self.frames() >= target, timeout, "%d game frames" % count)
+
+    def key(self, name, frames=3):
+        """A key press held for a few of the game's frames, however slowly they come: a press and
+        release inside one frame is not seen as a press."""
         self.key_down(name)
-        self.pump(hold)
+        self.wait_frames(frames)
         self.key_up(name)
 
     def canvas_origin(self):
@@ -208,14 +249,18 @@ class Browser:
                             ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
         return box
 
-    def click_canvas(self, x, y):
-        """A left click at (x, y) in the game's 800 x 600 coordinates, held for a few frames."""
+    def click_canvas(self, x, y, started=True):
+        """A left click at (x, y) in the game's 800 x 600 coordinates, held for a few of the game's
+        frames once the game has started."""
         left, top, width, height = self.canvas_origin()
         px, py = left + x * width / 800.0, top + y * height / 600.0
         self.call("Input.dispatchMouseEvent", type="mouseMoved", x=px, y=py)
         self.call("Input.dispatchMouseEvent", type="mousePressed", x=px, y=py, button="left",
                   clickCount=1)
-        self.pump(0.1)
+        if started:
+            self.wait_frames(3)
+        else:
+            self.pump(0.1)
         self.call("Input.dispatchMouseEvent", type="mouseReleased", x=px, y=py, button="left",
                   clickCount=1)
 

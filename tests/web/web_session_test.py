@@ -1,0 +1,105 @@
+"""The game played in the page the way a person would, and what the page keeps across a reload."""
+
+import re
+import time
+
+import screens
+from web_scenario import (CREDITS, DATA_FINE, BOOT, HEADER, MENU, SCREEN_TIMEOUT, START_TIMEOUT,
+                          WebScenario)
+
+NEW_RECORD = re.compile(r'\{"hiscore":[1-9][0-9]*,"name":"Unnamed"\}')
+RECORD_IN_GAME = ("FS.analyzePath('/userdata.qrud').exists ? "
+                  "FS.readFile('/userdata.qrud', {encoding: 'utf8'}) : null")
+# What IDBFS keeps in the browser's IndexedDB, read past the game.
+RECORD_IN_STORAGE = """new Promise((resolve, reject) => {
+    const opening = indexedDB.open('/storage');
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+        const db = opening.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(null); return; }
+        const reading = db.transaction('FILE_DATA').objectStore('FILE_DATA')
+            .get('/storage/userdata.qrud');
+        reading.onerror = () => reject(reading.error);
+        reading.onsuccess = () => {
+            db.close();
+            resolve(reading.result ? new TextDecoder().decode(reading.result.contents) : null);
+        };
+    };
+})"""
+# IndexedDB that refuses every database, as a browser that keeps no storage for the page does.
+REFUSING_STORAGE = """IDBFactory.prototype.open = function () {
+    throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+};"""
+CREDITS_FRAMES_SECONDS = 10.0  # 600 frames at 60 per second
+RATE_PROBE = """new Promise((resolve) => {
+    let count = 0;
+    const start = performance.now();
+    const tick = (now) => {
+        count += 1;
+        if (now - start < 1000) requestAnimationFrame(tick); else resolve(count * 1000 / (now - start));
+    };
+    requestAnimationFrame(tick);
+})"""
+
+
+class WebSession(WebScenario):
+    def test_whole_session_and_reload(self):
+        server = self.serve()
+        browser = self.browser()
+        self.open_and_start(browser, server.url)
+        self.boot_to_menu(browser)
+        self.play_until_game_over(browser)
+        game_over_at = time.monotonic()
+        browser.click_canvas(*screens.TO_MENU.centre())
+        browser.wait_for(lambda: browser.log_lines().count(MENU) == 2, SCREEN_TIMEOUT,
+                         "the menu after the game")
+        self.wait_for_screen(browser, screens.main_menu, SCREEN_TIMEOUT, "menu-after-game")
+        self.assertLines(browser.log_lines(), HEADER + BOOT + DATA_FINE + [CREDITS, MENU, MENU])
+        self.assertNoPageErrors(browser)
+
+        record = browser.evaluate(RECORD_IN_GAME)
+        self.assertIsNotNone(record, "the game wrote no record: the game scored no point")
+        self.assertRegex(record, NEW_RECORD)
+
+        # A reload about a second after the game-over screen appeared keeps the record: in the
+        # browser's storage, and in the game's working directory before its first frame.
+        while time.monotonic() - game_over_at < 1.0:
+            browser.pump(0.05)
+        browser.reload()
+        self.assertEqual(browser.evaluate(RECORD_IN_STORAGE, await_promise=True), record)
+        browser.click_canvas(400, 300, started=False)
+        browser.wait_for_line(DATA_FINE[-1], START_TIMEOUT)
+        self.assertEqual(browser.evaluate(RECORD_IN_GAME), record)
+        self.assertLines(browser.log_lines(), HEADER + BOOT + DATA_FINE)
+        self.assertNoPageErrors(browser)
+
+    def test_storage_refused_still_plays(self):
+        server = self.serve()
+        browser = self.browser()
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=REFUSING_STORAGE)
+        self.open_and_start(browser, server.url)
+        browser.wait_for_line(CREDITS, START_TIMEOUT)
+        self.assertIn("best score lasts for this visit",
+                      browser.evaluate("document.getElementById('note').textContent"))
+        self.assertLines(browser.log_lines(), HEADER + BOOT + DATA_FINE + [CREDITS])
+        self.assertNoPageErrors(browser)
+
+    def test_fast_display_keeps_60_frames_per_second(self):
+        """With the display's rate unlimited, the credits still take their 600 frames' 10 s."""
+        server = self.serve()
+        browser = self.browser(flags=["--disable-frame-rate-limit", "--disable-gpu-vsync"])
+        browser.navigate(server.url)
+        rate = browser.evaluate(RATE_PROBE, await_promise=True)
+        with open("%s/display-rate.txt" % self.shots, "w") as note:
+            note.write("%.0f animation frames per second\n" % rate)
+        if rate < 90:
+            self.skipTest("Chromium did not run faster than 60 Hz here (%.0f Hz)" % rate)
+        self.open_and_start(browser, server.url)
+        browser.wait_for_line(CREDITS, START_TIMEOUT)
+        credits_at = next(t for t, _, text in browser.console if text == CREDITS)
+        browser.wait_for_line(MENU, 3 * CREDITS_FRAMES_SECONDS)
+        menu_at = next(t for t, _, text in browser.console if text == MENU)
+        self.assertGreater(menu_at - credits_at, 0.9 * CREDITS_FRAMES_SECONDS,
+                           "the credits' 600 frames ran faster than 60 per second "
+                           "on a %.0f Hz display" % rate)
+        self.assertNoPageErrors(browser)
