@@ -35,12 +35,12 @@ FileIdentity identityOf(const char* path) {
 FileIdentity storedRecord;  // the version the page last copied into its storage or loaded from it
 bool storedRecordKnown = false;
 
+// clang-format off
 // The page's script (web/shell.js) holds the parts that belong to the page: its fullscreen, its
 // storage and its messages.
 EM_JS(void, handFullscreenToPage, (), { Module.quarnetPage.takeFullscreen(); });
 EM_JS(void, storeRecordInBrowser, (), { Module.quarnetPage.storeRecord(); });
-EM_JS(void, showRunEnded, (const char* reason),
-      { Module.quarnetPage.runEnded(UTF8ToString(reason)); });
+EM_JS(void, showRunEnded, (const char* reason), { Module.quarnetPage.runEnded(UTF8ToString(reason)); });
 
 // Resolves at the first display refresh at or after the moment the next frame is due. A refresh
 // that comes less than a quarter of a frame early counts as due, so that the jitter of a 60 Hz
@@ -50,15 +50,15 @@ EM_JS(void, showRunEnded, (const char* reason),
 EM_ASYNC_JS(void, waitForDueFrame, (), {
     const period = 1000 / 60;
     const now = performance.now();
-    if (Module.quarnetFrameDue == = undefined || now - Module.quarnetFrameDue > 4 * period) {
+    if (Module.quarnetFrameDue === undefined || now - Module.quarnetFrameDue > 4 * period) {
         Module.quarnetFrameDue = now;
     }
     Module.quarnetFrameDue += period;
     if (now >= Module.quarnetFrameDue) {
         return;
     }
-    await new Promise((resolve) = > {
-        const onRefresh = (time) = > {
+    await new Promise((resolve) => {
+        const onRefresh = (time) => {
             if (time < Module.quarnetFrameDue - period / 4) {
                 requestAnimationFrame(onRefresh);
             } else {
@@ -68,6 +68,7 @@ EM_ASYNC_JS(void, waitForDueFrame, (), {
         requestAnimationFrame(onRefresh);
     });
 });
+// clang-format on
 
 }  // namespace
 

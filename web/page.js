@@ -41,9 +41,13 @@
         }
         const bytes = new Uint8Array(await response.arrayBuffer());
         const want = expected[name];
-        if (bytes.length !== want.size || crc32(bytes) !== want.crc32) {
-            throw new Error(`The ${what} (${name}) is damaged: it is not the file this page was ` +
-                            `built with (${bytes.length} bytes, ${want.size} expected).`);
+        if (bytes.length !== want.size) {
+            throw new Error(`The ${what} (${name}) is damaged: it holds ${bytes.length} bytes ` +
+                            `instead of ${want.size}.`);
+        }
+        if (crc32(bytes) !== want.crc32) {
+            throw new Error(`The ${what} (${name}) is damaged: its content is not the one this ` +
+                            `page was built with.`);
         }
         return bytes.buffer;
     }

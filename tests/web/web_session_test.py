@@ -48,6 +48,7 @@ class WebSession(WebScenario):
         browser = self.browser()
         self.open_and_start(browser, server.url)
         self.boot_to_menu(browser)
+        self.toggle_fullscreen(browser)
         self.play_until_game_over(browser)
         game_over_at = time.monotonic()
         browser.click_canvas(*screens.TO_MENU.centre())
@@ -72,6 +73,27 @@ class WebSession(WebScenario):
         self.assertEqual(browser.evaluate(RECORD_IN_GAME), record)
         self.assertLines(browser.log_lines(), HEADER + BOOT + DATA_FINE)
         self.assertNoPageErrors(browser)
+
+    def toggle_fullscreen(self, browser):
+        """Left Alt + Enter puts the page into the browser's fullscreen, the canvas scaled to fit
+        with its aspect kept, and back; the menu does not start a game on this Enter."""
+        fullscreen = "document.fullscreenElement ? document.fullscreenElement.id : null"
+        for want in ("stage", None):
+            browser.key_down("AltLeft")
+            browser.key("Enter")
+            browser.key_up("AltLeft")
+            browser.wait_for(lambda: browser.evaluate(fullscreen) == want, SCREEN_TIMEOUT,
+                             "fullscreen to be %s" % ("on" if want else "off"))
+            if want:
+                browser.wait_frames(3)
+                with open("%s/fullscreen.png" % self.shots, "wb") as shot:
+                    shot.write(browser.screenshot_png(canvas_only=False))
+                _, _, width, height = browser.canvas_origin()
+                screen_width, screen_height = browser.evaluate("[innerWidth, innerHeight]")
+                self.assertAlmostEqual(width / height, 4 / 3, delta=0.01)
+                self.assertAlmostEqual(min(screen_width / width, screen_height / height), 1.0,
+                                       delta=0.01)
+        self.wait_for_screen(browser, screens.main_menu, SCREEN_TIMEOUT, "menu-after-fullscreen")
 
     def test_storage_refused_still_plays(self):
         server = self.serve()
