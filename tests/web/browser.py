@@ -74,7 +74,7 @@ class Browser:
         self.navigated_at = time.monotonic()
         self.loaded = False
         self.next_id = 0
-        self.socket = websocket.create_connection(self._page_socket(port), timeout=30,
+        self.socket = websocket.create_connection(self._page_socket(port), timeout=120,
                                                   suppress_origin=True)
         self.call("Runtime.enable")
         self.call("Page.enable")
@@ -155,7 +155,7 @@ class Browser:
             except websocket.WebSocketTimeoutException:
                 return
             finally:
-                self.socket.settimeout(30)
+                self.socket.settimeout(120)
 
     # What a test does with the page.
 

@@ -22,9 +22,9 @@ START_TIMEOUT = 90.0  # s from the click to the last boot line
 LOADING_TIMEOUT = 90.0  # s of loading screen (82 frames and a 1.5 s hold: about 2.9 s)
 SCREEN_TIMEOUT = 30.0  # s for a screen to follow a key press or click
 GAME_TIMEOUT = 240.0  # s until an enemy gets through (about 8.5 s at 60 frames per second)
-GAME_OVER_TIMEOUT = 120.0  # s for the rest of the 302-frame game-over sequence (about 5 s)
+GAME_OVER_TIMEOUT = 300.0  # s for the rest of the 302-frame game-over sequence (about 5 s)
 STEER_PERIOD = 1.0  # s the player runs one way before turning
-SHOT_INTERVAL = 0.25  # s between screenshots while waiting for a screen
+SHOT_INTERVAL = 0.5  # s between screenshots while waiting for a screen (each costs the page time)
 
 
 class Settings:

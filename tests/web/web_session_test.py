@@ -31,15 +31,18 @@ REFUSING_STORAGE = """IDBFactory.prototype.open = function () {
     throw new DOMException('The user denied permission to access the database.', 'SecurityError');
 };"""
 CREDITS_FRAMES_SECONDS = 10.0  # 600 frames at 60 per second
-RATE_PROBE = """new Promise((resolve) => {
+# Animation frames per second over one second, left in window.quarnetDisplayRate.
+RATE_PROBE = """(() => {
     let count = 0;
     const start = performance.now();
     const tick = (now) => {
         count += 1;
-        if (now - start < 1000) requestAnimationFrame(tick); else resolve(count * 1000 / (now - start));
+        if (now - start < 1000) requestAnimationFrame(tick);
+        else window.quarnetDisplayRate = count * 1000 / (now - start);
     };
     requestAnimationFrame(tick);
-})"""
+    return true;
+})()"""
 
 
 class WebSession(WebScenario):
@@ -111,7 +114,10 @@ class WebSession(WebScenario):
         server = self.serve()
         browser = self.browser(flags=["--disable-frame-rate-limit", "--disable-gpu-vsync"])
         browser.navigate(server.url)
-        rate = browser.evaluate(RATE_PROBE, await_promise=True)
+        browser.evaluate(RATE_PROBE)
+        browser.wait_for(lambda: browser.evaluate("window.quarnetDisplayRate") is not None,
+                         SCREEN_TIMEOUT, "the display's rate")
+        rate = browser.evaluate("window.quarnetDisplayRate")
         with open("%s/display-rate.txt" % self.shots, "w") as note:
             note.write("%.0f animation frames per second\n" % rate)
         if rate < 90:
