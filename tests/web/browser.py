@@ -21,7 +21,8 @@ CHROMIUM = "/usr/bin/chromium"
 # Software WebGL without a GPU or display; a closed network: nothing that phones home.
 CHROMIUM_FLAGS = ["--headless=new", "--no-sandbox", "--use-angle=swiftshader",
                   "--enable-unsafe-swiftshader", "--disable-background-networking",
-                  "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic",
+                  "--disable-component-update", "--disable-sync", "--no-first-run",
+                  "--disable-quic",
                   "--disable-default-apps", "--mute-audio", "--window-size=1024,768"]
 START_TIMEOUT = 30.0  # s for Chromium to offer its DevTools endpoint
 
@@ -90,9 +91,11 @@ class Browser:
             except OSError:
                 pass
             if self.process.poll() is not None:
-                raise RuntimeError("Chromium ended at start with status %d" % self.process.returncode)
+                raise RuntimeError("Chromium ended at start with status %d" %
+                                   self.process.returncode)
             if time.monotonic() > deadline:
-                raise RuntimeError("Chromium offered no DevTools page within %.0f s" % START_TIMEOUT)
+                raise RuntimeError("Chromium offered no DevTools page within %.0f s" %
+                                   START_TIMEOUT)
             time.sleep(0.2)
 
     def close(self):
@@ -245,9 +248,9 @@ class Browser:
         self.key_up(name)
 
     def canvas_origin(self):
-        box = self.evaluate("(() => { const r = document.getElementById('canvas')"
-                            ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
-        return box
+        return self.evaluate("(() => { const r = document.getElementById('canvas')"
+                             ".getBoundingClientRect(); "
+                             "return [r.left, r.top, r.width, r.height]; })()")
 
     def click_canvas(self, x, y, started=True):
         """A left click at (x, y) in the game's 800 x 600 coordinates, held for a few of the game's

@@ -58,8 +58,8 @@ def main():
     finally:
         processes.stop_all()
     passed = result.wasSuccessful() and result.testsRun > 0
-    print("WEB %s in %.0f s; artefacts in %s" % ("PASS" if passed else "FAIL",
-                                                  time.monotonic() - started, args.artifacts))
+    print("WEB %s in %.0f s; artefacts in %s" % (
+        "PASS" if passed else "FAIL", time.monotonic() - started, args.artifacts))
     return 0 if passed else 1
 
 

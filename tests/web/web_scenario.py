@@ -150,7 +150,7 @@ class WebScenario(unittest.TestCase):
         self.wait_for_screen(browser, screens.main_menu, SCREEN_TIMEOUT, "menu")
 
     def play_until_game_over(self, browser):
-        """Enter, then a game with fire held while running to and fro, until the game-over screen."""
+        """Enter, then a game with fire held while running to and fro, until game over."""
         browser.move_mouse(20, 580)  # away from the buttons
         browser.key("Enter")
         self.wait_for_screen(browser, screens.gameplay, SCREEN_TIMEOUT, "game-start")
