@@ -1,5 +1,6 @@
 """The game played in the page the way a person would, and what the page keeps across a reload."""
 
+import json
 import re
 import time
 
@@ -7,7 +8,15 @@ import screens
 from web_scenario import (CREDITS, DATA_FINE, BOOT, HEADER, MENU, SCREEN_TIMEOUT, START_TIMEOUT,
                           WebScenario)
 
-NEW_RECORD = re.compile(r'\{"hiscore":[1-9][0-9]*,"name":"Unnamed"\}')
+# A stored best score below any game's, so that the game over writes a record however the game
+# went (in software rendering on a busy machine the player may well score nothing).
+SEEDED_RECORD = '{"hiscore":-1,"name":"Unnamed"}'
+NEW_RECORD = re.compile(r'\{"hiscore":(0|[1-9][0-9]*),"name":"Unnamed"\}')
+# Puts a record into the browser's storage through the page's own file system, before the game runs.
+SEED_STORAGE = """new Promise((resolve, reject) => {
+    FS.writeFile('/storage/userdata.qrud', %s);
+    FS.syncfs(false, (error) => error ? reject(error) : resolve(true));
+})""" % json.dumps(SEEDED_RECORD)
 RECORD_IN_GAME = ("FS.analyzePath('/userdata.qrud').exists ? "
                   "FS.readFile('/userdata.qrud', {encoding: 'utf8'}) : null")
 # What IDBFS keeps in the browser's IndexedDB, read past the game.
@@ -30,7 +39,15 @@ RECORD_IN_STORAGE = """new Promise((resolve, reject) => {
 REFUSING_STORAGE = """IDBFactory.prototype.open = function () {
     throw new DOMException('The user denied permission to access the database.', 'SecurityError');
 };"""
-CREDITS_FRAMES_SECONDS = 10.0  # 600 frames at 60 per second
+# A 120 Hz display as the page sees it: animation frames come twice as often as at 60 Hz.
+FAST_DISPLAY = """(() => {
+    const period = 1000 / 120;
+    let next = performance.now();
+    window.requestAnimationFrame = (callback) => {
+        next = Math.max(next + period, performance.now());
+        return setTimeout(() => callback(performance.now()), next - performance.now());
+    };
+})();"""
 # Animation frames per second over one second, left in window.quarnetDisplayRate.
 RATE_PROBE = """(() => {
     let count = 0;
@@ -43,13 +60,22 @@ RATE_PROBE = """(() => {
     requestAnimationFrame(tick);
     return true;
 })()"""
+MEASURE_SECONDS = 3.0  # of credits, for the game's frame rate
+HIGHEST_RATE = 66.0  # frames per second: 60 and room for the schedule's catching up
 
 
 class WebSession(WebScenario):
     def test_whole_session_and_reload(self):
         server = self.serve()
         browser = self.browser()
+        browser.navigate(server.url)
+        browser.wait_for(lambda: browser.evaluate(
+            "typeof FS === 'object' && FS.analyzePath('/storage').exists"), START_TIMEOUT,
+            "the page's file system")
+        browser.evaluate(SEED_STORAGE, await_promise=True)
         self.open_and_start(browser, server.url)
+        self.assertEqual(browser.evaluate(RECORD_IN_GAME), SEEDED_RECORD,
+                         "the stored record was not in the game's directory at its start")
         self.boot_to_menu(browser)
         self.toggle_fullscreen(browser)
         self.play_until_game_over(browser)
@@ -62,7 +88,6 @@ class WebSession(WebScenario):
         self.assertNoPageErrors(browser)
 
         record = browser.evaluate(RECORD_IN_GAME)
-        self.assertIsNotNone(record, "the game wrote no record: the game scored no point")
         self.assertRegex(record, NEW_RECORD)
 
         # A reload about a second after the game-over screen appeared keeps the record: in the
@@ -110,24 +135,25 @@ class WebSession(WebScenario):
         self.assertNoPageErrors(browser)
 
     def test_fast_display_keeps_60_frames_per_second(self):
-        """With the display's rate unlimited, the credits still take their 600 frames' 10 s."""
+        """On a 120 Hz display the game still runs 60 frames per second, so that the timings it
+        counts in frames (credits, game over, fire cooldown) keep their length."""
         server = self.serve()
-        browser = self.browser(flags=["--disable-frame-rate-limit", "--disable-gpu-vsync"])
+        browser = self.browser()
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=FAST_DISPLAY)
         browser.navigate(server.url)
         browser.evaluate(RATE_PROBE)
         browser.wait_for(lambda: browser.evaluate("window.quarnetDisplayRate") is not None,
                          SCREEN_TIMEOUT, "the display's rate")
-        rate = browser.evaluate("window.quarnetDisplayRate")
-        with open("%s/display-rate.txt" % self.shots, "w") as note:
-            note.write("%.0f animation frames per second\n" % rate)
-        if rate < 90:
-            self.skipTest("Chromium did not run faster than 60 Hz here (%.0f Hz)" % rate)
+        display = browser.evaluate("window.quarnetDisplayRate")
         self.open_and_start(browser, server.url)
         browser.wait_for_line(CREDITS, START_TIMEOUT)
-        credits_at = next(t for t, _, text in browser.console if text == CREDITS)
-        browser.wait_for_line(MENU, 3 * CREDITS_FRAMES_SECONDS)
-        menu_at = next(t for t, _, text in browser.console if text == MENU)
-        self.assertGreater(menu_at - credits_at, 0.9 * CREDITS_FRAMES_SECONDS,
-                           "the credits' 600 frames ran faster than 60 per second "
-                           "on a %.0f Hz display" % rate)
+        frames, now = browser.frames(), browser.evaluate("performance.now()")
+        browser.pump(MEASURE_SECONDS)
+        frames = browser.frames() - frames
+        rate = frames * 1000.0 / (browser.evaluate("performance.now()") - now)
+        with open("%s/frame-rate.txt" % self.shots, "w") as note:
+            note.write("display %.0f Hz, game %.1f frames per second\n" % (display, rate))
+        self.assertLessEqual(rate, HIGHEST_RATE,
+                             "the game ran faster than 60 frames per second on a %.0f Hz display"
+                             % display)
         self.assertNoPageErrors(browser)
