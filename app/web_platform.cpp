@@ -36,8 +36,8 @@ FileIdentity storedRecord;  // the version the page last copied into its storage
 bool storedRecordKnown = false;
 
 // clang-format off
-// The page's script (web/shell.js) holds the parts that belong to the page: its fullscreen, its
-// storage and its messages.
+// What belongs to the page is in its scripts: the fullscreen and the messages in web/page.js, the
+// browser's storage in web/shell.js.
 EM_JS(void, handFullscreenToPage, (), { Module.quarnetPage.takeFullscreen(); });
 EM_JS(void, storeRecordInBrowser, (), { Module.quarnetPage.storeRecord(); });
 EM_JS(void, showRunEnded, (const char* reason), { Module.quarnetPage.runEnded(UTF8ToString(reason)); });
