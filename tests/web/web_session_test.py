@@ -140,17 +140,16 @@ class WebSession(WebScenario):
         server = self.serve()
         browser = self.browser()
         browser.call("Page.addScriptToEvaluateOnNewDocument", source=FAST_DISPLAY)
-        browser.navigate(server.url)
-        browser.evaluate(RATE_PROBE)
-        browser.wait_for(lambda: browser.evaluate("window.quarnetDisplayRate") is not None,
-                         SCREEN_TIMEOUT, "the display's rate")
-        display = browser.evaluate("window.quarnetDisplayRate")
         self.open_and_start(browser, server.url)
         browser.wait_for_line(CREDITS, START_TIMEOUT)
         frames, now = browser.frames(), browser.evaluate("performance.now()")
+        browser.evaluate(RATE_PROBE)
         browser.pump(MEASURE_SECONDS)
         frames = browser.frames() - frames
         rate = frames * 1000.0 / (browser.evaluate("performance.now()") - now)
+        browser.wait_for(lambda: browser.evaluate("window.quarnetDisplayRate") is not None,
+                         SCREEN_TIMEOUT, "the display's rate")
+        display = browser.evaluate("window.quarnetDisplayRate")
         with open("%s/frame-rate.txt" % self.shots, "w") as note:
             note.write("display %.0f Hz, game %.1f frames per second\n" % (display, rate))
         self.assertLessEqual(rate, HIGHEST_RATE,
