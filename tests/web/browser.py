@@ -25,6 +25,17 @@ CHROMIUM_FLAGS = ["--headless=new", "--no-sandbox", "--use-angle=swiftshader",
                   "--disable-quic",
                   "--disable-default-apps", "--mute-audio", "--window-size=1024,768"]
 START_TIMEOUT = 30.0  # s for Chromium to offer its DevTools endpoint
+_groups = set()  # process groups of the Chromiums still open
+
+
+def kill_all():
+    """Ends every Chromium still open with all its helper processes (a suite that gives up)."""
+    for group in list(_groups):
+        try:
+            os.killpg(group, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        _groups.discard(group)
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -70,6 +81,7 @@ class Browser:
                               "--user-data-dir=%s" % self.profile, "about:blank"],
                              stdout=self.log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
                              start_new_session=True)
+        _groups.add(self.process.pid)
         self.console = []  # (seconds since navigation, type, text)
         self.errors = []  # texts of uncaught exceptions
         self.navigated_at = time.monotonic()
@@ -113,6 +125,7 @@ class Browser:
             os.killpg(self.process.pid, signal.SIGKILL)
         except ProcessLookupError:
             pass
+        _groups.discard(self.process.pid)
         self.process.wait()
         self.log.close()
         if self.own_profile:

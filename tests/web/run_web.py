@@ -17,6 +17,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))  # the desktop suite's screens and log lines
 
+import browser  # noqa: E402
 import processes  # noqa: E402
 import web_scenario  # noqa: E402
 
@@ -24,6 +25,7 @@ MODULES = ["web_session_test", "web_failures_test"]
 
 
 def give_up(signum, _frame):
+    browser.kill_all()
     processes.stop_all()
     reason = "suite timeout" if signum == signal.SIGALRM else "stopped by a signal"
     print("\nWEB FAIL: %s" % reason, flush=True)
@@ -56,6 +58,7 @@ def main():
     try:
         result = unittest.TextTestRunner(stream=sys.stdout, verbosity=2).run(suite)
     finally:
+        browser.kill_all()
         processes.stop_all()
     passed = result.wasSuccessful() and result.testsRun > 0
     print("WEB %s in %.0f s; artefacts in %s" % (
