@@ -25,17 +25,19 @@ CHROMIUM_FLAGS = ["--headless=new", "--no-sandbox", "--use-angle=swiftshader",
                   "--disable-quic",
                   "--disable-default-apps", "--mute-audio", "--window-size=1024,768"]
 START_TIMEOUT = 30.0  # s for Chromium to offer its DevTools endpoint
-_groups = set()  # process groups of the Chromiums still open
+_open = {}  # process group of each Chromium still open: its own profile directory, if any
 
 
 def kill_all():
     """Ends every Chromium still open with all its helper processes (a suite that gives up)."""
-    for group in list(_groups):
+    for group, profile in list(_open.items()):
         try:
             os.killpg(group, signal.SIGKILL)
         except ProcessLookupError:
             pass
-        _groups.discard(group)
+        if profile:
+            shutil.rmtree(profile, ignore_errors=True)
+        del _open[group]
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -81,7 +83,7 @@ class Browser:
                               "--user-data-dir=%s" % self.profile, "about:blank"],
                              stdout=self.log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
                              start_new_session=True)
-        _groups.add(self.process.pid)
+        _open[self.process.pid] = self.profile if self.own_profile else None
         self.console = []  # (seconds since navigation, type, text)
         self.errors = []  # texts of uncaught exceptions
         self.navigated_at = time.monotonic()
@@ -125,7 +127,7 @@ class Browser:
             os.killpg(self.process.pid, signal.SIGKILL)
         except ProcessLookupError:
             pass
-        _groups.discard(self.process.pid)
+        _open.pop(self.process.pid, None)
         self.process.wait()
         self.log.close()
         if self.own_profile:
