@@ -68,19 +68,10 @@ void discardAllActors() {
 
 }  // namespace
 
-// Left, the game has released everything already. A game still current when the run ends releases
-// here what it holds, without storing its score: it was never finished.
+// A game still current when the run ends was never left: its actors go with it, and its holders
+// give back what it loaded, without its score being stored. Left, it has nothing more to discard.
 GameplayGameState::~GameplayGameState() {
-    if (!holdsLoads) {
-        return;
-    }
-    // The game-over sequence holds its overlay and sound from its second frame until the switch.
-    if (gameOverTicks > kScratchAt) {
-        UnloadSound(gameOverSound);
-        UnloadRenderTexture(irisTexture);
-    }
     discardAllActors();
-    releaseLoads();
 }
 
 void GameplayGameState::enter() {
@@ -91,7 +82,8 @@ void GameplayGameState::enter() {
     gameStartTime = GetTime();
     SetMusicVolume(gameplayMusic, kMusicVolume);
     PlayMusicStream(gameplayMusic);
-    holdsLoads = true;
+    loads.holdPlaying(gameplayMusic);
+    loads.hold(background);
 }
 
 void GameplayGameState::update() {
@@ -116,14 +108,7 @@ void GameplayGameState::update() {
 void GameplayGameState::leave() {
     discardAllActors();
     score = runningScore;
-    releaseLoads();
-}
-
-void GameplayGameState::releaseLoads() {
-    StopMusicStream(gameplayMusic);
-    UnloadMusicStream(gameplayMusic);
-    UnloadTexture(background);
-    holdsLoads = false;
+    loads.release();
 }
 
 void GameplayGameState::walkActors() {
@@ -180,6 +165,8 @@ void GameplayGameState::gameOverFrame() {
         gameOverSound = LoadSound(kScratchPath);
         PlaySound(gameOverSound);
         actorsFrozen = true;
+        gameOverLoads.hold(gameOverSound);
+        gameOverLoads.hold(irisTexture);
     }
     if (t == kDiscardAt) {
         discardAllActors();
@@ -203,8 +190,7 @@ void GameplayGameState::gameOverFrame() {
     }
     if (t > kSwitchAfter) {
         actorsFrozen = false;
-        UnloadSound(gameOverSound);
-        UnloadRenderTexture(irisTexture);
+        gameOverLoads.release();
         switchState(std::make_unique<EndGameState>());
         return;
     }

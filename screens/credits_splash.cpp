@@ -21,18 +21,10 @@ bool skipPressed() {
 
 }  // namespace
 
-// Left, the splash has released its image already; only a splash still current when the run ends
-// holds it here.
-AlsoStartGameState::~AlsoStartGameState() {
-    if (holdsImage) {
-        UnloadTexture(splashTexture);
-    }
-}
-
 void AlsoStartGameState::enter() {
     writeLog("Initialized AlsoStartGameState!");
     splashTexture = LoadTexture(kFirstImage);
-    holdsImage = true;
+    loads.hold(splashTexture);
 }
 
 void AlsoStartGameState::update() {
@@ -58,8 +50,7 @@ void AlsoStartGameState::update() {
 }
 
 void AlsoStartGameState::leave() {
-    UnloadTexture(splashTexture);
-    holdsImage = false;
+    loads.release();
 }
 
 void AlsoStartGameState::showSecondImage() {

@@ -42,14 +42,6 @@ void drawHint(const char* text, int x, int y) {
 
 }  // namespace
 
-// Left, the menu has released its loads already; only a menu still current when the run ends
-// holds them here.
-MainMenuGameState::~MainMenuGameState() {
-    if (holdsLoads) {
-        releaseLoads();
-    }
-}
-
 void MainMenuGameState::enter() {
     writeLog("Entering Main Menu!");
     backgroundTexture = LoadTexture(kBackgroundPath);
@@ -57,7 +49,9 @@ void MainMenuGameState::enter() {
     menuMusic = LoadMusicStream(kMusicPath);
     menuMusic.looping = true;
     PlayMusicStream(menuMusic);
-    holdsLoads = true;
+    loads.hold(menuMusic);
+    loads.hold(backgroundTexture);
+    loads.hold(logoTexture);
 }
 
 void MainMenuGameState::update() {
@@ -94,14 +88,7 @@ void MainMenuGameState::update() {
 }
 
 void MainMenuGameState::leave() {
-    releaseLoads();
-}
-
-void MainMenuGameState::releaseLoads() {
-    UnloadMusicStream(menuMusic);
-    UnloadTexture(backgroundTexture);
-    UnloadTexture(logoTexture);
-    holdsLoads = false;
+    loads.release();
 }
 
 void MainMenuGameState::updateMain() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/game_state.h"
+#include "app/resource_holder.h"
 #include "raylib.h"
 
 enum MenuScreen : std::int32_t {
@@ -18,7 +19,6 @@ extern Music menuMusic;
 
 class MainMenuGameState : public GameState {
 public:
-    ~MainMenuGameState() override;
     void enter() override;
     void update() override;
     void leave() override;
@@ -33,7 +33,6 @@ private:
     void updateMain();
     void updateMultiplayer();
     void updateLobby();
-    void releaseLoads();  // the music and both textures
 
-    bool holdsLoads = false;  // from enter until leave
+    ResourceHolder loads;  // the music, then both textures
 };
