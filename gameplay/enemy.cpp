@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "app/window_size.h"
 #include "gameplay/gameplay_state.h"
 #include "screens/shared_assets.h"
 
 namespace {
 
-constexpr float kWindowWidth = 800.0f;     // px
 constexpr float kSpawnY = -100.0f;         // px: the centre starts this far above the top edge
 constexpr double kStartSpeed = 70.0;       // px per second when a game begins
 constexpr double kSpeedGrowth = 3.0;       // px per second gained every second of the game
@@ -36,7 +36,7 @@ Enemy::Enemy() {
     speaking = false;
     actorName = "Enemy";
     const int h = static_cast<int>(halfSize.x);
-    const int x = GetRandomValue(h, static_cast<int>(kWindowWidth) - h);
+    const int x = GetRandomValue(h, kWindowWidth - h);
     position = Vector2{static_cast<float>(x), kSpawnY};
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/window_size.h"
 #include "gameplay/enemy.h"
 #include "gameplay/player.h"
 #include "screens/game_over.h"
@@ -23,7 +24,7 @@ constexpr float kMusicVolume = 0.2f;
 
 constexpr std::int32_t kSpawnAfter = 29;  // frames: an enemy spawns once the timer is above this
 constexpr float kTopLine = 0.0f;          // px: a bullet whose centre reaches it is gone
-constexpr float kBottomLine = 600.0f;     // px: an enemy whose centre reaches it has got through
+constexpr float kBottomLine = kWindowHeight;  // px: an enemy whose centre reaches it got through
 
 constexpr float kHudFontSize = 25.0f;  // px
 constexpr float kHudSpacing = 1.0f;    // px
@@ -43,9 +44,6 @@ constexpr std::int32_t kIrisFinalFrom = 601;
 constexpr std::int32_t kIrisFinalTo = 850;    // the circle is no longer drawn at this tick
 constexpr std::int32_t kIrisFinalStep = 8;    // px per frame
 constexpr std::int32_t kVoicePlayed = -1000;  // iris radius that marks the voice line as played
-
-constexpr int kIrisWidth = 800;   // px
-constexpr int kIrisHeight = 600;  // px
 
 Rectangle boundsOf(Actor* actor) {
     const Vector2 centre = actor->getPosition();
@@ -160,7 +158,7 @@ void GameplayGameState::drawHud() {
 void GameplayGameState::gameOverFrame() {
     const std::int32_t t = gameOverTicks;
     if (t == kScratchAt) {
-        irisTexture = LoadRenderTexture(kIrisWidth, kIrisHeight);
+        irisTexture = LoadRenderTexture(kWindowWidth, kWindowHeight);
         StopMusicStream(gameplayMusic);
         gameOverSound = LoadSound(kScratchPath);
         PlaySound(gameOverSound);

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "app/window_size.h"
 #include "gameplay/bullet.h"
 #include "gameplay/gameplay_state.h"
 
 namespace {
 
-constexpr float kWindowWidth = 800.0f;      // px
+constexpr float kRightEdge = kWindowWidth;  // px
 constexpr float kStartLine = 650.0f;        // px: the sprite starts one sprite height above this y
 constexpr float kMoveSpeed = 450.0f;        // px per second, either way
 constexpr float kMuzzleOffset = 50.0f;      // px: bullets start this far above the player's centre
@@ -66,7 +67,7 @@ void Player::update() {
     // The right limit lets the sprite overhang the edge by a quarter of its width; holding both
     // directions moves right and then back.
     if ((IsKeyDown(KEY_RIGHT) || IsKeyDown(KEY_D)) &&
-        position.x <= kWindowWidth - 0.5f * halfSize.x) {
+        position.x <= kRightEdge - 0.5f * halfSize.x) {
         position.x += GetFrameTime() * kMoveSpeed;
     }
     if ((IsKeyDown(KEY_LEFT) || IsKeyDown(KEY_A)) && position.x >= 0 + halfSize.x) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/log.h"
+#include "app/window_size.h"
 #include "screens/main_menu.h"
 #include "screens/shared_assets.h"
 
@@ -29,7 +30,9 @@ void AlsoStartGameState::enter() {
 
 void AlsoStartGameState::update() {
     ClearBackground(BLACK);
-    DrawTexture(splashTexture, 400 - splashTexture.width / 2, 300 - splashTexture.height, MAROON);
+    // Centred across the window, standing on its middle line.
+    DrawTexture(splashTexture, kWindowWidth / 2 - splashTexture.width / 2,
+                kWindowHeight / 2 - splashTexture.height, MAROON);
     DrawTextEx(defaultFont, "hold any key or LMB to skip", Vector2{250, 400}, 30, 1.0f, kHintGray);
 
     if (frameCounter == kSecondImageAt) {
