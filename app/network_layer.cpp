@@ -1,14 +1,20 @@
 #include "app/network_layer.h"
 
-#include <chrono>
-
 bool networkReady = false;
 std::atomic<bool> quitRequested{false};
 std::thread networkThread;
 
 namespace {
-constexpr std::chrono::milliseconds kTickPeriod{10};
+
+void networkWorker() {
+    while (!quitRequested) {
+        NetworkLayer::instance().tick();
+        // sleep_for resumes after a signal for the time that remained.
+        std::this_thread::sleep_for(kNetworkTickPeriod);
+    }
 }
+
+}  // namespace
 
 NetworkLayer& NetworkLayer::instance() {
     static NetworkLayer layer;
@@ -29,21 +35,13 @@ bool NetworkLayer::isWaitingForPeer() const {
     return waitingForPeer;
 }
 
-void networkWorker() {
-    while (!quitRequested) {
-        NetworkLayer::instance().tick();
-        // sleep_for resumes after a signal for the time that remained.
-        std::this_thread::sleep_for(kTickPeriod);
-    }
-}
-
 void startNetworkWorker() {
     networkThread = std::thread(networkWorker);
 }
 
 void stopNetworkWorker() {
+    quitRequested = true;
     if (networkThread.joinable()) {
         networkThread.join();
     }
-    networkThread = std::thread();
 }

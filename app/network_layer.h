@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 // The network layer of the multiplayer screens. It performs no networking yet: every operation is a
@@ -15,18 +16,21 @@ public:
     void tick();
     bool isWaitingForPeer() const;
 
+
 private:
     NetworkLayer() = default;
 
     bool waitingForPeer = false;
 };
 
+// Sleep between two ticks of the worker.
+constexpr std::chrono::milliseconds kNetworkTickPeriod{10};
+
 extern bool networkReady;                // main thread only
 extern std::atomic<bool> quitRequested;  // set once at shutdown, polled by the tick worker
 extern std::thread networkThread;        // the tick worker, when started
 
-// Body of the tick worker: ticks the layer every 10 ms until quitRequested is set.
-void networkWorker();
+// Starts the worker, which ticks the layer every kNetworkTickPeriod until quitRequested is set.
 void startNetworkWorker();
-// Waits for the worker, if one was started, and releases its handle.
+// Sets quitRequested and waits for the worker, if one was started.
 void stopNetworkWorker();

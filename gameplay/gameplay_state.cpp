@@ -32,23 +32,28 @@ constexpr Vector2 kScorePosition{0, 25};
 constexpr Vector2 kSpeedPosition{0, 575};
 
 // The game-over clock runs 4 ticks a frame, so the sequence lasts 302 frames whatever the frame
-// rate. The moments below are in ticks.
+// rate. The moments below are in ticks; the clock starts at 0 and shows only multiples of 4, so
+// each stage of the iris is given by the first and last tick it is drawn at.
 constexpr std::int32_t kTicksPerFrame = 4;
 constexpr std::int32_t kScratchAt = 4;
 constexpr std::int32_t kDiscardAt = 1000;
 constexpr std::int32_t kSwitchAfter = 1200;
-constexpr std::int32_t kIrisClosingFrom = 2;
-constexpr std::int32_t kIrisClosingTo = 299;
+constexpr std::int32_t kIrisClosingFrom = 4;
+constexpr std::int32_t kIrisClosingTo = 296;
 constexpr std::int32_t kIrisClosingStep = 7;  // px per frame
-constexpr std::int32_t kIrisFinalFrom = 601;
-constexpr std::int32_t kIrisFinalTo = 850;    // the circle is no longer drawn at this tick
+constexpr std::int32_t kIrisFinalFrom = 604;
+constexpr std::int32_t kIrisFinalTo = 848;
 constexpr std::int32_t kIrisFinalStep = 8;    // px per frame
 constexpr std::int32_t kVoicePlayed = -1000;  // iris radius that marks the voice line as played
+static_assert(kScratchAt % kTicksPerFrame == 0 && kDiscardAt % kTicksPerFrame == 0 &&
+                  kIrisClosingFrom % kTicksPerFrame == 0 && kIrisClosingTo % kTicksPerFrame == 0 &&
+                  kIrisFinalFrom % kTicksPerFrame == 0 && kIrisFinalTo % kTicksPerFrame == 0,
+              "a moment between two ticks of the clock would never come");
 
 Rectangle boundsOf(Actor* actor) {
-    const Vector2 centre = actor->getPosition();
+    const Vector2 center = actor->getPosition();
     const Vector2 half = actor->getHalfSize();
-    return Rectangle{centre.x - half.x, centre.y - half.y, 2 * half.x, 2 * half.y};
+    return Rectangle{center.x - half.x, center.y - half.y, 2 * half.x, 2 * half.y};
 }
 
 // Deletes every live and queued actor and empties the three lists.
@@ -171,11 +176,11 @@ void GameplayGameState::gameOverFrame() {
         score = runningScore;
     }
     if (t >= kIrisClosingFrom && t <= kIrisClosingTo) {
-        drawIris(true);
+        drawIris();
         irisRadius -= kIrisClosingStep;
     }
     if (t >= kIrisFinalFrom && t <= kIrisFinalTo) {
-        drawIris(t < kIrisFinalTo);
+        drawIris();
         irisRadius -= kIrisFinalStep;
     }
     // The voice line waits until the iris has closed and the scratch has ended, and plays once.
@@ -198,18 +203,15 @@ void GameplayGameState::gameOverFrame() {
     gameOverTicks += kTicksPerFrame;
 }
 
-void GameplayGameState::drawIris(bool withCircle) {
+void GameplayGameState::drawIris() {
     BeginTextureMode(irisTexture);
     ClearBackground(BLACK);
     // Opaque white subtracted from opaque black leaves a transparent disc in a black overlay.
     BeginBlendMode(BLEND_SUBTRACT_COLORS);
-    if (withCircle) {
-        // The overlay is drawn unflipped, so it appears upside down: the centre is mirrored to
-        // match.
-        DrawCircle(static_cast<int>(escapePosition.x),
-                   static_cast<int>(static_cast<float>(GetScreenHeight()) - escapePosition.y),
-                   static_cast<float>(irisRadius), WHITE);
-    }
+    // The overlay is drawn unflipped, so it appears upside down: the centre is mirrored to match.
+    DrawCircle(static_cast<int>(escapePosition.x),
+               static_cast<int>(static_cast<float>(GetScreenHeight()) - escapePosition.y),
+               static_cast<float>(irisRadius), WHITE);
     EndBlendMode();
     EndTextureMode();
 }

@@ -36,7 +36,7 @@ private:
     void testCollisions();
     void drawHud();
     void gameOverFrame();  // may switch to the game-over screen, deleting this state
-    void drawIris(bool withCircle);
+    void drawIris();
 
     // The bullets and enemies of the current frame's walk. They own nothing and are kept between
     // frames only so that their storage is reused.

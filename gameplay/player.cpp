@@ -83,6 +83,7 @@ void Player::update() {
             const int pitch = GetRandomValue(kMinPitch, kMaxPitch);
             SetSoundPitch(shotSound, static_cast<float>(pitch) / 100.0f);
             PlaySound(shotSound);
+            // The shot's own frame is the first of the 20, so a held key fires every 20 frames.
             fireCooldown -= 1;
         }
     } else if (fireCooldown > 0) {

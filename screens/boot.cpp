@@ -23,7 +23,6 @@ constexpr const char* kRequiredFiles[] = {
     "data/menu_music.ogg",
 };
 
-constexpr int kNetworkTickRate = 10;
 constexpr unsigned char kFadeStep = 3;     // alpha lost per frame
 constexpr unsigned char kHoldAlpha = 252;  // the frame whose presentation is held
 constexpr double kHoldSeconds = 1.5;
@@ -59,7 +58,7 @@ void StartGameState::enter() {
     if (NetworkLayer::instance().init() == 0) {
         networkReady = true;
         writeLog("Initialized networking!");
-        writeLog("Using Default Network TickRate of " + std::to_string(kNetworkTickRate));
+        writeLog("Using Default Network TickRate of " + std::to_string(kNetworkTickPeriod.count()));
         startNetworkWorker();
     }
 

@@ -63,25 +63,25 @@ void MainMenuGameState::update() {
     }
 
     switch (menuScreen) {
-        case Main:
+        case MenuScreen::Main:
             updateMain();
             break;
-        case Multiplayer:
+        case MenuScreen::Multiplayer:
             updateMultiplayer();
             break;
-        case Connect:
+        case MenuScreen::Connect:
             writeLog("Unimplemented multiplayer menu action");
             SetMusicVolume(menuMusic, kFullVolume);
-            menuScreen = Main;
+            menuScreen = MenuScreen::Main;
             break;
-        case CreateGame:
+        case MenuScreen::CreateGame:
             if (!networkReady) {
                 NetworkLayer::instance().init();
             }
             NetworkLayer::instance().openLobby();
-            menuScreen = Lobby;
+            menuScreen = MenuScreen::Lobby;
             break;
-        case Lobby:
+        case MenuScreen::Lobby:
             updateLobby();
             break;
     }
@@ -107,24 +107,24 @@ void MainMenuGameState::updateMain() {
     }
 
     if (centeredButton("Мультиплеер", kMultiplayerButtonY, kButtonSize)) {
-        menuScreen = Multiplayer;
+        menuScreen = MenuScreen::Multiplayer;
         SetMusicVolume(menuMusic, kMultiplayerVolume);
     }
 }
 
 void MainMenuGameState::updateMultiplayer() {
     if (IsKeyPressed(KEY_M)) {
-        menuScreen = Main;
+        menuScreen = MenuScreen::Main;
         SetMusicVolume(menuMusic, kFullVolume);
     }
     DrawTexture(backgroundTexture, 0, 0, kDimmed);
     drawHint("Press [M] to go back", kHintX, kHintY);
     wobblingTitle("Мультиплеер", kTitleY);
     if (centeredButton("Создать Игру", kCreateButtonY, kButtonSize)) {
-        menuScreen = CreateGame;
+        menuScreen = MenuScreen::CreateGame;
     }
     if (centeredButton("Подключение", kConnectButtonY, kButtonSize)) {
-        menuScreen = Connect;
+        menuScreen = MenuScreen::Connect;
     }
 }
 
@@ -139,7 +139,7 @@ void MainMenuGameState::updateLobby() {
 
     bool leavePressed = IsKeyPressed(KEY_M);
     if (leavePressed || centeredButton("Вернуться в меню", kReturnButtonY, kButtonSize)) {
-        menuScreen = Main;
+        menuScreen = MenuScreen::Main;
         NetworkLayer::instance().closeLobby();
         SetMusicVolume(menuMusic, kFullVolume);
     }

@@ -6,7 +6,7 @@
 #include "app/resource_holder.h"
 #include "raylib.h"
 
-enum MenuScreen : std::int32_t {
+enum class MenuScreen : std::int32_t {
     Main = 0,
     Multiplayer = 1,
     Connect = 2,     // one frame, draws nothing: joining is not implemented
@@ -25,7 +25,7 @@ public:
 
     Texture2D backgroundTexture{};
     Texture2D logoTexture{};
-    MenuScreen menuScreen = Main;
+    MenuScreen menuScreen = MenuScreen::Main;
     bool startGameRequested = false;  // the game starts in the frame after the request
 
 private:
