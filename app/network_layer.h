@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 // The network layer of the multiplayer screens. It performs no networking yet: every operation is a
@@ -16,11 +17,21 @@ public:
     void tick();
     bool isWaitingForPeer() const;
 
+    // How often each hook has been called. Nothing in the game reads them: they are where a test
+    // sees that the menu and the tick worker reach the layer, since the hooks do nothing else yet.
+    struct Calls {
+        std::int64_t init = 0;
+        std::int64_t openLobby = 0;
+        std::int64_t closeLobby = 0;
+        std::atomic<std::int64_t> tick{0};  // counted on the worker's thread
+    };
+    const Calls& calls() const { return callCounts; }
 
 private:
     NetworkLayer() = default;
 
     bool waitingForPeer = false;
+    Calls callCounts;
 };
 
 // Sleep between two ticks of the worker.

@@ -11,18 +11,6 @@
 
 namespace {
 
-// Without any of these the game cannot run; checked in this order, stopping at the first missing
-// one.
-constexpr const char* kRequiredFiles[] = {
-    "data/fonts/ocratolvinrus_lat.otf",
-    "data/fonts/defaultfont.fnt",
-    "data/tink.wav",
-    "data/sprites/bg_menu.png",
-    "data/sprites/menu_enter.png",
-    "data/sprites/menu_logo.png",
-    "data/menu_music.ogg",
-};
-
 constexpr unsigned char kFadeStep = 3;     // alpha lost per frame
 constexpr unsigned char kHoldAlpha = 252;  // the frame whose presentation is held
 constexpr double kHoldSeconds = 1.5;

@@ -1,6 +1,7 @@
 #include "screens/main_menu.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -404,6 +405,9 @@ TEST_F(MenuTest, TheWayThroughTheLobbyAndBackSetsTheVolumeTwice) {
         {{{KEY_M}}, MenuScreen::Main},
         {{}, MenuScreen::Main},
     };
+    const NetworkLayer::Calls& calls = NetworkLayer::instance().calls();
+    const std::int64_t opensBefore = calls.openLobby;
+    const std::int64_t closesBefore = calls.closeLobby;
     std::vector<std::string> volumes;
     for (const auto& [input, screen] : steps) {
         menuFrame(input);
@@ -414,18 +418,28 @@ TEST_F(MenuTest, TheWayThroughTheLobbyAndBackSetsTheVolumeTwice) {
     }
     EXPECT_EQ(volumes, (std::vector<std::string>{kMusic + " 0.3", kMusic + " 1"}));
     EXPECT_FALSE(menu.startGameRequested);
+    EXPECT_EQ(calls.openLobby - opensBefore, 1);
+    EXPECT_EQ(calls.closeLobby - closesBefore, 1);
 }
 
-// The network layer does nothing yet, so init leaves no trace of its own; what can be seen is that
-// creating a game leaves the boot's networkReady alone, whatever it was, and opens the lobby.
+// Creating a game starts the network layer only when the boot has not, opens the lobby once, and
+// leaves the boot's networkReady alone, whatever it was.
 class CreateGameTest : public MenuTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(CreateGameTest, OpensTheLobbyAndLeavesNetworkReadyAlone) {
-    networkReady = GetParam();
+    const bool ready = GetParam();
+    networkReady = ready;
     MainMenuGameState& menu = startMenu(MenuScreen::CreateGame);
+    const NetworkLayer::Calls& calls = NetworkLayer::instance().calls();
+    const std::int64_t initsBefore = calls.init;
+    const std::int64_t opensBefore = calls.openLobby;
+    const std::int64_t closesBefore = calls.closeLobby;
 
     menuFrame();
-    EXPECT_EQ(networkReady, GetParam());
+    EXPECT_EQ(calls.init - initsBefore, ready ? 0 : 1);
+    EXPECT_EQ(calls.openLobby - opensBefore, 1);
+    EXPECT_EQ(calls.closeLobby - closesBefore, 0);
+    EXPECT_EQ(networkReady, ready);
     EXPECT_EQ(menu.menuScreen, MenuScreen::Lobby);
 
     menuFrame();
