@@ -1,6 +1,7 @@
 """The battlefield at dusk and the same ruined town at night, drawn at 200 x 150 and scaled by 4."""
 
 import random
+from dataclasses import dataclass
 
 import numpy as np
 
@@ -62,14 +63,16 @@ def clouds(canvas, rng, rows, colour, rim_colour, count):
             canvas.fill(body & ~shift(body, 0, 1), rim_colour)
 
 
-def skyline(rng, base, low, high, min_w, max_w):
-    """Ruined buildings along a row: a list of (x0, x1, top, kind)."""
+def skyline(rng, base, heights, widths):
+    """Ruined buildings along a row: a list of (x0, x1, top, kind).
+
+    heights and widths are (least, most) in pixels; a building's height counts up from base."""
     out = []
     x = -rng.randint(0, 6)
     while x < WIDTH:
-        w = rng.randint(min_w, max_w)
+        w = rng.randint(*widths)
         kind = rng.choice(["flat", "broken", "broken", "spire", "gable", "girders", "slope", "slope"])
-        out.append((x, x + w - 1, base - rng.randint(low, high), kind))
+        out.append((x, x + w - 1, base - rng.randint(*heights), kind))
         x += w + rng.choice([0, 0, 1, 2])
     return out
 
@@ -117,10 +120,12 @@ def windows(canvas, rng, b, base, every):
     return holes
 
 
-def ruins(canvas, rng, base, low, high, colour, min_w, max_w, every=0):
-    """Draw one row of ruins; returns the window holes, which show what lies behind."""
+def ruins(canvas, rng, colour, *, base, heights, widths, every=0):
+    """Draw one row of ruins; returns the window holes, which show what lies behind.
+
+    heights and widths as for skyline; every is the rows between window rows, 0 for none."""
     holes_all = []
-    for b in skyline(rng, base, low, high, min_w, max_w):
+    for b in skyline(rng, base, heights, widths):
         mask = building_mask(canvas, rng, b, base)
         holes = windows(canvas, rng, b, base, every) & mask if every else np.zeros_like(mask)
         canvas.fill(mask & ~holes, colour)
@@ -175,19 +180,33 @@ def glow(canvas, cx, cy, rx, ry, colour, strength, only=True):
     canvas.fill(dither_mask(canvas, amount) & (amount > 0) & only, colour)
 
 
-def town(canvas, rng, far, near, near_holes, fire_colours, fire_glow, smoke_colour, ground_colours):
+@dataclass(frozen=True)
+class TownColours:
+    """The palette names the ruined town is painted in."""
+
+    far: str  # the far row of ruins
+    near: str  # the near row
+    near_holes: str  # the near row's window holes
+    fire: tuple  # (flame, its foot) in a burning window
+    fire_glow: str  # the light a fire casts on the wall around it
+    smoke: str
+    ground: tuple  # (top, fill, specks), as ground takes them
+
+
+def town(canvas, rng, colours):
     """The ruined town: the same buildings, fires and rubble by day's end and by night."""
     # the far row stands on the horizon but reaches down behind the near one, so no sky shows between
     rise = GROUND - HORIZON
-    ruins(canvas, rng, GROUND, 6 + rise, 24 + rise, far, 6, 16)
-    holes = ruins(canvas, rng, GROUND + 1, 4, 22, near, 8, 22, every=4)
+    ruins(canvas, rng, colours.far, base=GROUND, heights=(6 + rise, 24 + rise), widths=(6, 16))
+    holes = ruins(canvas, rng, colours.near, base=GROUND + 1, heights=(4, 22), widths=(8, 22),
+                  every=4)
     for x, y in holes:
-        canvas.put(x, y, near_holes)
-        canvas.put(x, y + 1, near_holes)
-    burning = fires(canvas, rng, holes, 6, fire_colours, fire_glow, near)
+        canvas.put(x, y, colours.near_holes)
+        canvas.put(x, y + 1, colours.near_holes)
+    burning = fires(canvas, rng, holes, 6, colours.fire, colours.fire_glow, colours.near)
     for x, y in burning[:3]:
-        smoke(canvas, rng, x, y - 2, smoke_colour, 40)
-    ground(canvas, rng, *ground_colours)
+        smoke(canvas, rng, x, y - 2, colours.smoke, 40)
+    ground(canvas, rng, *colours.ground)
 
 
 def battlefield():
@@ -197,9 +216,9 @@ def battlefield():
     for _ in range(14):
         c.put(first_stars.randint(0, WIDTH - 1), first_stars.randint(0, 14), "dusk3")
     clouds(c, random.Random(3), (14, 66), "dusk1", "dusk3", 5)
-    town(
-        c, random.Random(1917), "night", "ink", "night", ("yellow", "orange"), "soot", "dusk1", ("soot", "ink", "night")
-    )
+    town(c, random.Random(1917),
+         TownColours(far="night", near="ink", near_holes="night", fire=("yellow", "orange"),
+                     fire_glow="soot", smoke="dusk1", ground=("soot", "ink", "night")))
     return c
 
 
@@ -211,7 +230,9 @@ def menu_background():
         c.put(stars.randint(0, WIDTH - 1), stars.randint(0, 95), stars.choice(["silver", "steel", "steel", "gunmetal"]))
     clouds(c, random.Random(3), (14, 66), "night", None, 5)
     moon(c, 158, 28)
-    town(c, random.Random(1917), "night", "ink", "ink", ("yellow", "orange"), "soot", "ink", ("night", "ink", "soot"))
+    town(c, random.Random(1917),
+         TownColours(far="night", near="ink", near_holes="ink", fire=("yellow", "orange"),
+                     fire_glow="soot", smoke="ink", ground=("night", "ink", "soot")))
     vignette(c)
     return c
 
