@@ -33,13 +33,13 @@ DARKER = {
 
 
 def dither_mask(canvas, amount):
-    """True where a pixel takes the second colour when `amount` (0..1, per pixel) of it is wanted."""
+    """True where a pixel takes the second colour when `amount` (0..1, per pixel) of it is asked."""
     ys, xs = canvas.grid()
     return BAYER[ys % 4, xs % 4] < np.asarray(amount) * 16
 
 
 def vertical_blend(canvas, bands):
-    """Fill with solid bands joined by short dithered blends: (first row, colour, blend rows) each."""
+    """Solid bands joined by short dithered blends, each band (first row, colour, blend rows)."""
     ys, _ = canvas.grid()
     for (y0, c0, blend), (y1, c1, _) in zip(bands, bands[1:] + [(canvas.h, None, 0)]):
         band = (ys >= y0) & (ys < y1)
@@ -71,7 +71,8 @@ def skyline(rng, base, heights, widths):
     x = -rng.randint(0, 6)
     while x < WIDTH:
         w = rng.randint(*widths)
-        kind = rng.choice(["flat", "broken", "broken", "spire", "gable", "girders", "slope", "slope"])
+        kind = rng.choice(["flat", "broken", "broken", "spire", "gable", "girders", "slope",
+                           "slope"])
         out.append((x, x + w - 1, base - rng.randint(*heights), kind))
         x += w + rng.choice([0, 0, 1, 2])
     return out
@@ -94,12 +95,14 @@ def building_mask(canvas, rng, b, base):
         side = rng.choice([(x0, top + drop, x1 + 1, top - 1), (x1, top + drop, x0 - 1, top - 1)])
         mask &= ~canvas.polygon_mask([(side[0], side[1]), (side[2], side[3]), (side[0], side[3])])
     elif kind == "spire":
-        mask |= canvas.polygon_mask([(mid - 2, top), (mid, top - rng.randint(6, 12)), (mid + 1, top)])
+        mask |= canvas.polygon_mask([(mid - 2, top), (mid, top - rng.randint(6, 12)),
+                                     (mid + 1, top)])
         mask |= canvas.rect_mask(mid - 3, top - 3, mid + 2, top)
     elif kind == "gable":
         mask |= canvas.polygon_mask([(x0, top), (mid, top - (x1 - x0) // 2), (x1, top)])
         # the gable is half torn off
-        mask &= ~canvas.polygon_mask([(mid, top - 20), (x1 + 1, top - 20), (x1 + 1, top + 4), (mid + 2, top + 1)])
+        mask &= ~canvas.polygon_mask([(mid, top - 20), (x1 + 1, top - 20), (x1 + 1, top + 4),
+                                      (mid + 2, top + 1)])
     elif kind == "girders":
         # bare beams left standing above a gutted floor
         for x in range(x0 + 1, x1, 3):
@@ -167,7 +170,8 @@ def ground(canvas, rng, top_colour, fill_colour, speck_colour):
     # rubble: little heaps breaking the line of the ground
     for _ in range(14):
         cx, w, h = rng.randint(0, WIDTH), rng.randint(3, 9), rng.randint(1, 3)
-        canvas.fill(canvas.polygon_mask([(cx - w, GROUND + 1), (cx, GROUND - h), (cx + w, GROUND + 1)]), top_colour)
+        heap = canvas.polygon_mask([(cx - w, GROUND + 1), (cx, GROUND - h), (cx + w, GROUND + 1)])
+        canvas.fill(heap, top_colour)
     for _ in range(90):
         canvas.put(rng.randint(0, WIDTH - 1), rng.randint(GROUND + 3, HEIGHT - 1), speck_colour)
 
@@ -195,7 +199,8 @@ class TownColours:
 
 def town(canvas, rng, colours):
     """The ruined town: the same buildings, fires and rubble by day's end and by night."""
-    # the far row stands on the horizon but reaches down behind the near one, so no sky shows between
+    # the far row stands on the horizon but reaches down behind the near one, so no sky shows
+    # between
     rise = GROUND - HORIZON
     ruins(canvas, rng, colours.far, base=GROUND, heights=(6 + rise, 24 + rise), widths=(6, 16))
     holes = ruins(canvas, rng, colours.near, base=GROUND + 1, heights=(4, 22), widths=(8, 22),
@@ -227,7 +232,8 @@ def menu_background():
     vertical_blend(c, [(0, "ink", 16), (34, "night", 20), (96, "dusk1", 0)])
     stars = random.Random(7)
     for _ in range(60):
-        c.put(stars.randint(0, WIDTH - 1), stars.randint(0, 95), stars.choice(["silver", "steel", "steel", "gunmetal"]))
+        c.put(stars.randint(0, WIDTH - 1), stars.randint(0, 95),
+              stars.choice(["silver", "steel", "steel", "gunmetal"]))
     clouds(c, random.Random(3), (14, 66), "night", None, 5)
     moon(c, 158, 28)
     town(c, random.Random(1917),
@@ -242,14 +248,16 @@ def moon(canvas, cx, cy):
     canvas.fill(canvas.ellipse_mask(cx, cy, 11.6, 11.6) & dither_mask(canvas, 0.25), "dusk1")
     canvas.fill(disc, "silver")
     canvas.fill(disc & ~canvas.ellipse_mask(cx - 2, cy - 2, 8.6, 8.6), "steel")
-    for x, y, r in ((cx - 3.5, cy - 0.5, 1.7), (cx + 3.5, cy + 3.5, 1.2), (cx + 1.5, cy - 3.5, 1.0)):
+    for x, y, r in ((cx - 3.5, cy - 0.5, 1.7), (cx + 3.5, cy + 3.5, 1.2),
+                    (cx + 1.5, cy - 3.5, 1.0)):
         canvas.fill(canvas.ellipse_mask(x, y, r, r) & disc, "steel")
 
 
 def vignette(canvas):
     """Darken towards the edges by stepping colours down, dithered, twice at the corners."""
     ys, xs = canvas.grid()
-    d = np.sqrt(((xs - WIDTH / 2) / (WIDTH * 0.62)) ** 2 + ((ys - HEIGHT / 2) / (HEIGHT * 0.62)) ** 2)
+    d = np.sqrt(((xs - WIDTH / 2) / (WIDTH * 0.62)) ** 2
+                + ((ys - HEIGHT / 2) / (HEIGHT * 0.62)) ** 2)
     for start in (0.55, 0.85):
         amount = np.clip((d - start) / 0.3, 0, 1)
         mask = dither_mask(canvas, amount) & (amount > 0)

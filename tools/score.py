@@ -81,7 +81,8 @@ def melody(text, start=0.0, beats_per_bar=4, transpose=0):
             name, length = token.rstrip("!").split("/")
             length = float(length)
             if name != "r":
-                notes.append(Note(at, length, pitch(name) + transpose, ACCENT if accent else NORMAL))
+                notes.append(Note(at, length, pitch(name) + transpose,
+                                  ACCENT if accent else NORMAL))
             at += length
         if abs(at - bar_start - beats_per_bar) > 1e-9:
             raise ValueError(f"bar {number} of {text[:30]!r}... lasts {at - bar_start} beats")
@@ -98,7 +99,8 @@ def progression(text, start=0.0, beats_per_bar=4):
             root = semitone % 12
             if quality not in CHORD_SHAPES:
                 raise ValueError(f"unknown chord {name!r}")
-            chords.append(Chord(start + number * beats_per_bar + i * share, share, root, CHORD_SHAPES[quality]))
+            chords.append(Chord(start + number * beats_per_bar + i * share, share, root,
+                                CHORD_SHAPES[quality]))
     return chords
 
 

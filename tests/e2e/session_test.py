@@ -57,7 +57,8 @@ class WholeSession(Scenario):
         # Every score beats the record stored before, so the file now holds the game's score.
         with open(record_path, "rb") as record:
             content = record.read()
-        self.assertTrue(NEW_RECORD.fullmatch(content), "record file after a new record: %r" % content)
+        self.assertTrue(NEW_RECORD.fullmatch(content),
+                        "record file after a new record: %r" % content)
 
         seconds, rms, loud = sound.loudness(game.sound_path())
         with open(os.path.join(self.shots, "sound.txt"), "w") as note:
