@@ -30,7 +30,8 @@ double enemyStep() {
 Enemy::Enemy() {
     texture = enemyTexture;  // both looks are shared: never unloaded here
     speakingTexture = enemyTexture2;
-    halfSize = Vector2{enemyTexture.width * 0.5f, enemyTexture.height * 0.5f};
+    halfSize = Vector2{static_cast<float>(enemyTexture.width) * 0.5f,
+                       static_cast<float>(enemyTexture.height) * 0.5f};
     aux = 0;
     updateCount = 0;
     speaking = false;

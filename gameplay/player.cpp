@@ -42,7 +42,8 @@ Player::Player() {
     grinTexture = LoadTexture("data/sprites/dravon_grin.png");
     texture = halved(texture);
     grinTexture = halved(grinTexture);
-    halfSize = Vector2{texture.width * 0.5f, texture.height * 0.5f};
+    halfSize = Vector2{static_cast<float>(texture.width) * 0.5f,
+                       static_cast<float>(texture.height) * 0.5f};
     position = Vector2{halfSize.x, kStartLine - 2 * halfSize.y};
 }
 
