@@ -9,14 +9,21 @@ NetworkLayer& NetworkLayer::instance() {
 }
 
 int NetworkLayer::init() {
+    callCounts.init += 1;
     return 0;
 }
 
-void NetworkLayer::openLobby() {}
+void NetworkLayer::openLobby() {
+    callCounts.openLobby += 1;
+}
 
-void NetworkLayer::closeLobby() {}
+void NetworkLayer::closeLobby() {
+    callCounts.closeLobby += 1;
+}
 
-void NetworkLayer::tick() {}
+void NetworkLayer::tick() {
+    callCounts.tick += 1;
+}
 
 bool NetworkLayer::isWaitingForPeer() const {
     return waitingForPeer;

@@ -2,29 +2,27 @@
 // (network_worker_web.cpp).
 #include "app/network_layer.h"
 
-#include <chrono>
-
 std::thread networkThread;
 
 namespace {
-constexpr std::chrono::milliseconds kTickPeriod{10};
-}
 
 void networkWorker() {
     while (!quitRequested) {
         NetworkLayer::instance().tick();
         // sleep_for resumes after a signal for the time that remained.
-        std::this_thread::sleep_for(kTickPeriod);
+        std::this_thread::sleep_for(kNetworkTickPeriod);
     }
 }
+
+}  // namespace
 
 void startNetworkWorker() {
     networkThread = std::thread(networkWorker);
 }
 
 void stopNetworkWorker() {
+    quitRequested = true;
     if (networkThread.joinable()) {
         networkThread.join();
     }
-    networkThread = std::thread();
 }

@@ -1,12 +1,11 @@
 // The tick worker in the browser. A page served without cross-origin isolation has no threads to
-// share memory with, so the layer is ticked from a 10 ms interval timer of the page instead.
+// share memory with, so the layer is ticked from an interval timer of the page instead, every
+// kNetworkTickPeriod as the browser allows (it slows timers down in hidden tabs).
 #include <emscripten/eventloop.h>
 
 #include "app/network_layer.h"
 
 namespace {
-
-constexpr double kTickPeriodMs = 10.0;
 
 long tickTimer = 0;  // 0 while no timer runs
 
@@ -20,10 +19,12 @@ void tickOnce(void*) {
 }  // namespace
 
 void startNetworkWorker() {
-    tickTimer = emscripten_set_interval(tickOnce, kTickPeriodMs, nullptr);
+    tickTimer =
+        emscripten_set_interval(tickOnce, static_cast<double>(kNetworkTickPeriod.count()), nullptr);
 }
 
 void stopNetworkWorker() {
+    quitRequested = true;
     if (tickTimer != 0) {
         emscripten_clear_interval(tickTimer);
         tickTimer = 0;

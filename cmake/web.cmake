@@ -19,12 +19,12 @@ file(CREATE_LINK "${NLOHMANN_JSON_DIR}/nlohmann" "${json_include}/nlohmann" SYMB
 add_library(quarnet_game STATIC ${QUARNET_GAME_SOURCES} app/network_worker_web.cpp)
 target_include_directories(quarnet_game PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}" "${RAYLIB_WEB_INCLUDE_DIR}")
 target_include_directories(quarnet_game SYSTEM PUBLIC "${json_include}")
-quarnet_warnings(quarnet_game)
+quarnet_strict_warnings(quarnet_game)
 
 set(site "${CMAKE_BINARY_DIR}/site")
 add_executable(quarnet app/main_web.cpp app/web_platform.cpp app/web_sleep.cpp)
 target_link_libraries(quarnet PRIVATE quarnet_game "${RAYLIB_WEB_LIBRARY}")
-quarnet_warnings(quarnet)
+quarnet_strict_warnings(quarnet)
 set_target_properties(quarnet PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}")
 
 file(GLOB_RECURSE data_files CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/data/*")
