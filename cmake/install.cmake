@@ -125,6 +125,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_CURRENT_BINARY_DIR};${PROJECT_NAME};debian;/")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# cpack takes the package's file times from SOURCE_DATE_EPOCH in its own environment.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/CPackProjectConfig.cmake"
+       CONTENT "set(ENV{SOURCE_DATE_EPOCH} \"$ENV{SOURCE_DATE_EPOCH}\")\n")
+  set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_BINARY_DIR}/CPackProjectConfig.cmake")
+endif()
 # dpkg-shlibdeps adds what the binary links (libc6, libstdc++6, libgcc-s1, libx11-6). raylib and GLFW
 # are linked in statically and open the rest at run time: GLFW needs libGL.so.1 and uses the X
 # extension libraries when they are there; miniaudio plays through libpulse.so.0 or libasound.so.2.

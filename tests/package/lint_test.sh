@@ -25,7 +25,7 @@ dpkg-deb --extract "$deb" "$root"
 
 echo "== lintian"
 # lintian tells root that it should not run as root; that note is all it may say on standard error.
-lintian --show-overrides --no-tag-display-limit "$deb" >"$work/lintian.out" 2>"$work/lintian.err" || true
+lintian --show-overrides --tag-display-limit 0 "$deb" >"$work/lintian.out" 2>"$work/lintian.err" || true
 cat "$work/lintian.out"
 grep -v '^running with root privileges is not recommended!$' "$work/lintian.err" && fail "lintian's errors above"
 grep -E '^[EW]: ' "$work/lintian.out" && fail "lintian reports the errors and warnings above"
