@@ -126,6 +126,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_CURRENT_BINARY_DIR};${PROJECT_NAME};debian;/")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_SOURCE_DIR}/cmake/package_permissions.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_SOURCE_DIR}/cmake/package_member_modes.cmake")
 # cpack takes the package's file times from SOURCE_DATE_EPOCH in its own environment.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/CPackProjectConfig.cmake"
