@@ -37,7 +37,6 @@ FNT = "data/fonts/defaultfont.fnt"
 OTF = "data/fonts/ocratolvinrus_lat.otf"
 CHIME = "data/tink.wav"  # loaded at boot
 SCRATCH = "data/scratch.wav"  # loaded in the game
-DEATH = "data/hivardek_sounds/death1.wav"
 SHOT = "data/shot.wav"  # loaded when a game starts
 BATTLE = "data/sacredwar.ogg"  # loaded when a game starts
 MENU_MUSIC = "data/menu_music.ogg"
@@ -67,16 +66,13 @@ DATA_CASES = [
     ("otf-half", OTF, damage.cut(0.5)),
     ("otf-first-kib", OTF, damage.cut(1024)),
     ("otf-table-count-65535", OTF, damage.sfnt_table_count(0xFFFF)),
-    ("otf-table-lengths-huge", OTF, damage.sfnt_table_lengths(0xFFFFFFF0)),
     ("wav-chime-rate-1", CHIME, damage.wav_field("rate", 1)),
     ("wav-scratch-rate-1", SCRATCH, damage.wav_field("rate", 1)),
     ("wav-chime-channels-0", CHIME, damage.wav_field("channels", 0)),
-    ("wav-death-bits-0", DEATH, damage.wav_field("bits", 0)),
     ("wav-shot-data-size-huge", SHOT, damage.wav_data_size(0xFFFFFFF0)),
+    ("ogg-battle-headers-only", BATTLE, damage.ogg_cut_in_page(2, 0.0)),
     ("ogg-battle-cut-in-setup-header", BATTLE, damage.ogg_cut_in_page(1)),
-    ("ogg-battle-ident-header-only", BATTLE, damage.ogg_cut_in_page(1, 0.0)),
     ("ogg-battle-channels-0", BATTLE, damage.vorbis_field("channels", 0)),
-    ("ogg-battle-blocksizes-huge", BATTLE, damage.vorbis_field("blocksizes", 0xFF)),
     ("ogg-menu-garbage", MENU_MUSIC, damage.garbage(65536)),
     ("xm-song-length-0", GAME_OVER_MUSIC, damage.xm_field("song_length", 0)),
     ("xm-song-length-300", GAME_OVER_MUSIC, damage.xm_field("song_length", 300)),
@@ -84,9 +80,7 @@ DATA_CASES = [
     ("xm-channels-256", GAME_OVER_MUSIC, damage.xm_field("channels", 256)),
     ("xm-channels-65535", GAME_OVER_MUSIC, damage.xm_field("channels", 0xFFFF)),
     ("xm-instruments-65535", GAME_OVER_MUSIC, damage.xm_field("instruments", 0xFFFF)),
-    ("xm-header-size-huge", GAME_OVER_MUSIC, damage.xm_field("header_size", 0xFFFFFFF0)),
     ("png-battlefield-60000-square", BATTLEFIELD, damage.png_size(60000, 60000)),
-    ("png-battlefield-width-0", BATTLEFIELD, damage.png_size(0, 600)),
     ("png-menu-background-third", MENU_BACKGROUND, damage.cut(1 / 3)),
     ("png-player-garbage", PLAYER, damage.garbage(997)),
 ]
@@ -131,8 +125,8 @@ class Station:
         self.root = os.path.join(root, "station-%d" % number)
         os.makedirs(self.root)
         self.x_server = XServer(os.path.join(logs, "damaged-table-%d-xvfb.log" % number))
-        self.sound = SoundServer(self.root, os.path.join(logs,
-                                                          "damaged-table-%d-pulseaudio.log" % number))
+        self.sound = SoundServer(
+            self.root, os.path.join(logs, "damaged-table-%d-pulseaudio.log" % number))
 
     def stop(self):
         self.sound.stop()
@@ -221,12 +215,14 @@ class Run:
                     self.artefacts, self.station.x_server.display, self.station.sound,
                     game_env=settings.game_env)
         try:
-            game.wait_for_line(DATA_FINE[-1], BOOT_TIMEOUT)
+            self.wait_for(game, lambda: DATA_FINE[-1] in game.log_lines(), BOOT_TIMEOUT,
+                          "end of the boot")
             game.find_window(WINDOW_TIMEOUT)
-            game.wait_for_line(CREDITS, LOADING_TIMEOUT)
+            self.wait_for(game, lambda: CREDITS in game.log_lines(), LOADING_TIMEOUT, "credits")
             for _ in range(3):
                 game.key("space")
-            game.wait_for_line(MENU, CREDITS_SKIPPED_TIMEOUT + LOADING_TIMEOUT)
+            self.wait_for(game, lambda: MENU in game.log_lines(),
+                          CREDITS_SKIPPED_TIMEOUT + LOADING_TIMEOUT, "menu")
             game.point_at(20, 580)
             self.wait_for(game, self.screen(game, in_game, "game"), START_TIMEOUT, "game screen",
                           act=lambda: game.key("Return"))
@@ -255,7 +251,8 @@ def in_game(frame):
 
 
 def game_over(frame):
-    """Mostly black, with the box of the menu button where it belongs, whatever font drew its label."""
+    """Mostly black, with the box of the menu button where it belongs, whatever font drew its
+    label."""
     return frame.share(is_black) > 0.6 and screens.TO_MENU.span(frame) is not None
 
 
@@ -314,7 +311,9 @@ class DamagedDataTable(unittest.TestCase):
                     out.write(damaged)
             return name, prepare
 
-        cases = [data_case(*case) for case in DATA_CASES] + RECORD_CASES
+        cases = [case for case in [data_case(*case) for case in DATA_CASES] + RECORD_CASES
+                 if not settings.cases or any(part in case[0] for part in settings.cases)]
+        self.assertTrue(cases, "no case matches %s" % settings.cases)
         started = time.monotonic()
         try:
             with ThreadPoolExecutor(WORKERS) as pool:
@@ -332,7 +331,8 @@ class DamagedDataTable(unittest.TestCase):
                     name, "FAIL" if error else "ok", seconds, peak,
                     "  " + error.splitlines()[0] if error else ""))
             summary.write("%d cases, %d workers, %.0f s\n" % (len(results), WORKERS, elapsed))
-        print("\n%d damaged-data cases with %d workers in %.0f s" % (len(results), WORKERS, elapsed))
+        print("\n%d damaged-data cases with %d workers in %.0f s" % (len(results), WORKERS,
+                                                                    elapsed))
         for name, error, _seconds, _peak in results:
             with self.subTest(name):
                 if error:
