@@ -10,6 +10,7 @@ memory, goes to summary.txt among the artefacts."""
 import os
 import shutil
 import stat
+import subprocess
 import tempfile
 import threading
 import time
@@ -195,7 +196,10 @@ class Run:
                 raise AssertionError("the game ended (status %s) before the %s" %
                                      (game.process.returncode, what))
             if time.monotonic() > deadline:
-                frame, error = game.try_grab()
+                try:
+                    frame, error = game.try_grab()
+                except subprocess.TimeoutExpired:
+                    frame, error = None, "the screenshot timed out"
                 last = game.save(frame, "not-" + what) if frame else "none (%s)" % error
                 raise AssertionError("no %s within %.0f s; last frame: %s" % (what, timeout, last))
             time.sleep(POLL)
@@ -203,7 +207,10 @@ class Run:
     def screen(self, game, screen, what):
         """A function that grabs a frame and gives it, saved, when screen(frame) holds."""
         def shown():
-            frame, _error = game.try_grab()
+            try:
+                frame, _error = game.try_grab()
+            except subprocess.TimeoutExpired:
+                return None  # the X server is busy with a game that has run away; ask again
             if frame is not None and screen(frame):
                 frame.path = game.save(frame, what)
                 return frame
