@@ -57,7 +57,7 @@ DATA_CASES = [
     ("fnt-chars-count-0", FNT, damage.fnt_set("chars", "count", "0")),
     ("fnt-chars-count-negative", FNT, damage.fnt_set("chars", "count", "-161")),
     ("fnt-chars-count-2e9", FNT, damage.fnt_set("chars", "count", "2000000000")),
-    ("fnt-glyph-outside-page", FNT, damage.fnt_set("char", "x", "100000", glyph=65)),
+    ("fnt-glyph-outside-page", FNT, damage.fnt_set("char", "x", "1000", glyph=65)),
     ("fnt-glyph-width-negative", FNT, damage.fnt_set("char", "width", "-39", glyph=65)),
     ("fnt-glyph-width-huge", FNT, damage.fnt_set("char", "width", "1000000", glyph=65)),
     ("fnt-pages-0", FNT, damage.fnt_set("common", "pages", "0")),
