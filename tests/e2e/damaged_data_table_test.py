@@ -14,6 +14,7 @@ import subprocess
 import tempfile
 import threading
 import time
+import traceback
 import unittest
 from concurrent.futures import ThreadPoolExecutor
 
@@ -33,6 +34,9 @@ RETRY = 3.0  # s before a key press or click that changed nothing is repeated
 START_TIMEOUT = 15.0  # s for the game screen after Enter, and for the menu after the button
 RSS_LIMIT_KIB = 1024 * 1024  # a game that holds more has run away; sanitized games get 4 times this
 HUGE_RECORD_BYTES = 200 * 1000 * 1000
+# Inside the game-over screen's button whatever its label: with the text font damaged, the label
+# measures nothing and the box shrinks to its 10 px minimum at the top of its usual place.
+TO_MENU_CLICK = (screens.TO_MENU.centre()[0], screens.TO_MENU.y + 5)
 
 FNT = "data/fonts/defaultfont.fnt"
 OTF = "data/fonts/ocratolvinrus_lat.otf"
@@ -236,7 +240,7 @@ class Run:
             self.wait_for(game, self.screen(game, game_over, "game-over"),
                           GAME_TIMEOUT + GAME_OVER_TIMEOUT, "game-over screen")
             self.wait_for(game, lambda: game.log_lines().count(MENU) == 2, START_TIMEOUT,
-                          "menu after the game", act=lambda: game.click(*screens.TO_MENU.centre()))
+                          "menu after the game", act=lambda: game.click(*TO_MENU_CLICK))
             self.check_memory(game)
             game.key("Escape")
             status = game.wait_exit(EXIT_TIMEOUT)
@@ -300,8 +304,10 @@ class DamagedDataTable(unittest.TestCase):
                 if _kind(record) != kind:
                     raise AssertionError("the thing in the record's place was replaced")
                 error = None
-            except Exception as failure:  # every failure is the case's result
-                error = "%s: %s" % (type(failure).__name__, failure)
+            except AssertionError as failure:
+                error = "%s" % failure
+            except Exception:  # a fault of the harness: the case fails with the whole story
+                error = traceback.format_exc()
             finally:
                 with lock:
                     free.append(where)
