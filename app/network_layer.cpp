@@ -1,14 +1,20 @@
 #include "app/network_layer.h"
 
-#include <chrono>
-
 bool networkReady = false;
 std::atomic<bool> quitRequested{false};
 std::thread networkThread;
 
 namespace {
-constexpr std::chrono::milliseconds kTickPeriod{10};
+
+void networkWorker() {
+    while (!quitRequested) {
+        NetworkLayer::instance().tick();
+        // sleep_for resumes after a signal for the time that remained.
+        std::this_thread::sleep_for(kNetworkTickPeriod);
+    }
 }
+
+}  // namespace
 
 NetworkLayer& NetworkLayer::instance() {
     static NetworkLayer layer;
@@ -16,25 +22,24 @@ NetworkLayer& NetworkLayer::instance() {
 }
 
 int NetworkLayer::init() {
+    callCounts.init += 1;
     return 0;
 }
 
-void NetworkLayer::openLobby() {}
+void NetworkLayer::openLobby() {
+    callCounts.openLobby += 1;
+}
 
-void NetworkLayer::closeLobby() {}
+void NetworkLayer::closeLobby() {
+    callCounts.closeLobby += 1;
+}
 
-void NetworkLayer::tick() {}
+void NetworkLayer::tick() {
+    callCounts.tick += 1;
+}
 
 bool NetworkLayer::isWaitingForPeer() const {
     return waitingForPeer;
-}
-
-void networkWorker() {
-    while (!quitRequested) {
-        NetworkLayer::instance().tick();
-        // sleep_for resumes after a signal for the time that remained.
-        std::this_thread::sleep_for(kTickPeriod);
-    }
 }
 
 void startNetworkWorker() {
@@ -42,8 +47,8 @@ void startNetworkWorker() {
 }
 
 void stopNetworkWorker() {
+    quitRequested = true;
     if (networkThread.joinable()) {
         networkThread.join();
     }
-    networkThread = std::thread();
 }

@@ -5,6 +5,7 @@
 #include "app/game_state.h"
 #include "app/log.h"
 #include "app/network_layer.h"
+#include "app/window_size.h"
 #include "raylib.h"
 #include "screens/boot.h"
 #include "screens/shared_assets.h"
@@ -36,7 +37,7 @@ bool startUp() {
         return false;
     }
     SetTraceLogLevel(LOG_ERROR);
-    InitWindow(800, 600, "Quarnet!");
+    InitWindow(kWindowWidth, kWindowHeight, "Quarnet!");
     InitAudioDevice();
     writeLog("=========== New Log ==============");
     SetTargetFPS(60);

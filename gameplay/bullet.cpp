@@ -9,7 +9,8 @@ constexpr float kBulletSpeed = 400.0f;  // px per second, upward
 
 Bullet::Bullet(Vector2 spawnPosition) {
     position = spawnPosition;
-    halfSize = Vector2{bulletTexture.width * 0.5f, bulletTexture.height * 0.5f};
+    halfSize = Vector2{static_cast<float>(bulletTexture.width) * 0.5f,
+                       static_cast<float>(bulletTexture.height) * 0.5f};
     aux = 0;
     texture = bulletTexture;  // shared: never unloaded here
     actorName = "Bullet";

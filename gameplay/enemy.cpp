@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "app/window_size.h"
 #include "gameplay/gameplay_state.h"
 #include "screens/shared_assets.h"
 
 namespace {
 
-constexpr float kWindowWidth = 800.0f;     // px
 constexpr float kSpawnY = -100.0f;         // px: the centre starts this far above the top edge
 constexpr double kStartSpeed = 70.0;       // px per second when a game begins
 constexpr double kSpeedGrowth = 3.0;       // px per second gained every second of the game
@@ -30,13 +30,14 @@ double enemyStep() {
 Enemy::Enemy() {
     texture = enemyTexture;  // both looks are shared: never unloaded here
     speakingTexture = enemyTexture2;
-    halfSize = Vector2{enemyTexture.width * 0.5f, enemyTexture.height * 0.5f};
+    halfSize = Vector2{static_cast<float>(enemyTexture.width) * 0.5f,
+                       static_cast<float>(enemyTexture.height) * 0.5f};
     aux = 0;
     updateCount = 0;
     speaking = false;
     actorName = "Enemy";
     const int h = static_cast<int>(halfSize.x);
-    const int x = GetRandomValue(h, static_cast<int>(kWindowWidth) - h);
+    const int x = GetRandomValue(h, kWindowWidth - h);
     position = Vector2{static_cast<float>(x), kSpawnY};
 }
 

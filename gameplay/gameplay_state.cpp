@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/window_size.h"
 #include "gameplay/enemy.h"
 #include "gameplay/player.h"
 #include "screens/game_over.h"
@@ -23,7 +24,7 @@ constexpr float kMusicVolume = 0.2f;
 
 constexpr std::int32_t kSpawnAfter = 29;  // frames: an enemy spawns once the timer is above this
 constexpr float kTopLine = 0.0f;          // px: a bullet whose centre reaches it is gone
-constexpr float kBottomLine = 600.0f;     // px: an enemy whose centre reaches it has got through
+constexpr float kBottomLine = kWindowHeight;  // px: an enemy whose centre reaches it got through
 
 constexpr float kHudFontSize = 25.0f;  // px
 constexpr float kHudSpacing = 1.0f;    // px
@@ -31,26 +32,28 @@ constexpr Vector2 kScorePosition{0, 25};
 constexpr Vector2 kSpeedPosition{0, 575};
 
 // The game-over clock runs 4 ticks a frame, so the sequence lasts 302 frames whatever the frame
-// rate. The moments below are in ticks.
+// rate. The moments below are in ticks; the clock starts at 0 and shows only multiples of 4, so
+// each stage of the iris is given by the first and last tick it is drawn at.
 constexpr std::int32_t kTicksPerFrame = 4;
 constexpr std::int32_t kScratchAt = 4;
 constexpr std::int32_t kDiscardAt = 1000;
 constexpr std::int32_t kSwitchAfter = 1200;
-constexpr std::int32_t kIrisClosingFrom = 2;
-constexpr std::int32_t kIrisClosingTo = 299;
+constexpr std::int32_t kIrisClosingFrom = 4;
+constexpr std::int32_t kIrisClosingTo = 296;
 constexpr std::int32_t kIrisClosingStep = 7;  // px per frame
-constexpr std::int32_t kIrisFinalFrom = 601;
-constexpr std::int32_t kIrisFinalTo = 850;    // the circle is no longer drawn at this tick
+constexpr std::int32_t kIrisFinalFrom = 604;
+constexpr std::int32_t kIrisFinalTo = 848;
 constexpr std::int32_t kIrisFinalStep = 8;    // px per frame
 constexpr std::int32_t kVoicePlayed = -1000;  // iris radius that marks the voice line as played
-
-constexpr int kIrisWidth = 800;   // px
-constexpr int kIrisHeight = 600;  // px
+static_assert(kScratchAt % kTicksPerFrame == 0 && kDiscardAt % kTicksPerFrame == 0 &&
+                  kIrisClosingFrom % kTicksPerFrame == 0 && kIrisClosingTo % kTicksPerFrame == 0 &&
+                  kIrisFinalFrom % kTicksPerFrame == 0 && kIrisFinalTo % kTicksPerFrame == 0,
+              "a moment between two ticks of the clock would never come");
 
 Rectangle boundsOf(Actor* actor) {
-    const Vector2 centre = actor->getPosition();
+    const Vector2 center = actor->getPosition();
     const Vector2 half = actor->getHalfSize();
-    return Rectangle{centre.x - half.x, centre.y - half.y, 2 * half.x, 2 * half.y};
+    return Rectangle{center.x - half.x, center.y - half.y, 2 * half.x, 2 * half.y};
 }
 
 // Deletes every live and queued actor and empties the three lists.
@@ -68,19 +71,10 @@ void discardAllActors() {
 
 }  // namespace
 
-// Left, the game has released everything already. A game still current when the run ends releases
-// here what it holds, without storing its score: it was never finished.
+// A game still current when the run ends was never left: its actors go with it, and its holders
+// give back what it loaded, without its score being stored. Left, it has nothing more to discard.
 GameplayGameState::~GameplayGameState() {
-    if (!holdsLoads) {
-        return;
-    }
-    // The game-over sequence holds its overlay and sound from its second frame until the switch.
-    if (gameOverTicks > kScratchAt) {
-        UnloadSound(gameOverSound);
-        UnloadRenderTexture(irisTexture);
-    }
     discardAllActors();
-    releaseLoads();
 }
 
 void GameplayGameState::enter() {
@@ -91,7 +85,8 @@ void GameplayGameState::enter() {
     gameStartTime = GetTime();
     SetMusicVolume(gameplayMusic, kMusicVolume);
     PlayMusicStream(gameplayMusic);
-    holdsLoads = true;
+    loads.holdPlaying(gameplayMusic);
+    loads.hold(background);
 }
 
 void GameplayGameState::update() {
@@ -116,14 +111,7 @@ void GameplayGameState::update() {
 void GameplayGameState::leave() {
     discardAllActors();
     score = runningScore;
-    releaseLoads();
-}
-
-void GameplayGameState::releaseLoads() {
-    StopMusicStream(gameplayMusic);
-    UnloadMusicStream(gameplayMusic);
-    UnloadTexture(background);
-    holdsLoads = false;
+    loads.release();
 }
 
 void GameplayGameState::walkActors() {
@@ -175,22 +163,24 @@ void GameplayGameState::drawHud() {
 void GameplayGameState::gameOverFrame() {
     const std::int32_t t = gameOverTicks;
     if (t == kScratchAt) {
-        irisTexture = LoadRenderTexture(kIrisWidth, kIrisHeight);
+        irisTexture = LoadRenderTexture(kWindowWidth, kWindowHeight);
         StopMusicStream(gameplayMusic);
         gameOverSound = LoadSound(kScratchPath);
         PlaySound(gameOverSound);
         actorsFrozen = true;
+        gameOverLoads.hold(gameOverSound);
+        gameOverLoads.hold(irisTexture);
     }
     if (t == kDiscardAt) {
         discardAllActors();
         score = runningScore;
     }
     if (t >= kIrisClosingFrom && t <= kIrisClosingTo) {
-        drawIris(true);
+        drawIris();
         irisRadius -= kIrisClosingStep;
     }
     if (t >= kIrisFinalFrom && t <= kIrisFinalTo) {
-        drawIris(t < kIrisFinalTo);
+        drawIris();
         irisRadius -= kIrisFinalStep;
     }
     // The voice line waits until the iris has closed and the scratch has ended, and plays once.
@@ -203,8 +193,7 @@ void GameplayGameState::gameOverFrame() {
     }
     if (t > kSwitchAfter) {
         actorsFrozen = false;
-        UnloadSound(gameOverSound);
-        UnloadRenderTexture(irisTexture);
+        gameOverLoads.release();
         switchState(std::make_unique<EndGameState>());
         return;
     }
@@ -214,18 +203,15 @@ void GameplayGameState::gameOverFrame() {
     gameOverTicks += kTicksPerFrame;
 }
 
-void GameplayGameState::drawIris(bool withCircle) {
+void GameplayGameState::drawIris() {
     BeginTextureMode(irisTexture);
     ClearBackground(BLACK);
     // Opaque white subtracted from opaque black leaves a transparent disc in a black overlay.
     BeginBlendMode(BLEND_SUBTRACT_COLORS);
-    if (withCircle) {
-        // The overlay is drawn unflipped, so it appears upside down: the centre is mirrored to
-        // match.
-        DrawCircle(static_cast<int>(escapePosition.x),
-                   static_cast<int>(static_cast<float>(GetScreenHeight()) - escapePosition.y),
-                   static_cast<float>(irisRadius), WHITE);
-    }
+    // The overlay is drawn unflipped, so it appears upside down: the centre is mirrored to match.
+    DrawCircle(static_cast<int>(escapePosition.x),
+               static_cast<int>(static_cast<float>(GetScreenHeight()) - escapePosition.y),
+               static_cast<float>(irisRadius), WHITE);
     EndBlendMode();
     EndTextureMode();
 }

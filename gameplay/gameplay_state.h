@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/game_state.h"
+#include "app/resource_holder.h"
 #include "gameplay/actor.h"
 #include "raylib.h"
 
@@ -35,12 +36,12 @@ private:
     void testCollisions();
     void drawHud();
     void gameOverFrame();  // may switch to the game-over screen, deleting this state
-    void drawIris(bool withCircle);
-    void releaseLoads();  // the music and the background
+    void drawIris();
 
     // The bullets and enemies of the current frame's walk. They own nothing and are kept between
     // frames only so that their storage is reused.
     std::vector<Actor*> bullets;
     std::vector<Actor*> enemies;
-    bool holdsLoads = false;  // from enter until leave
+    ResourceHolder loads;          // the music, then the background
+    ResourceHolder gameOverLoads;  // the game-over sound, then the overlay
 };

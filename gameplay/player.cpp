@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "app/window_size.h"
 #include "gameplay/bullet.h"
 #include "gameplay/gameplay_state.h"
 
 namespace {
 
-constexpr float kWindowWidth = 800.0f;      // px
+constexpr float kRightEdge = kWindowWidth;  // px
 constexpr float kStartLine = 650.0f;        // px: the sprite starts one sprite height above this y
 constexpr float kMoveSpeed = 450.0f;        // px per second, either way
 constexpr float kMuzzleOffset = 50.0f;      // px: bullets start this far above the player's centre
@@ -41,7 +42,8 @@ Player::Player() {
     grinTexture = LoadTexture("data/sprites/dravon_grin.png");
     texture = halved(texture);
     grinTexture = halved(grinTexture);
-    halfSize = Vector2{texture.width * 0.5f, texture.height * 0.5f};
+    halfSize = Vector2{static_cast<float>(texture.width) * 0.5f,
+                       static_cast<float>(texture.height) * 0.5f};
     position = Vector2{halfSize.x, kStartLine - 2 * halfSize.y};
 }
 
@@ -66,7 +68,7 @@ void Player::update() {
     // The right limit lets the sprite overhang the edge by a quarter of its width; holding both
     // directions moves right and then back.
     if ((IsKeyDown(KEY_RIGHT) || IsKeyDown(KEY_D)) &&
-        position.x <= kWindowWidth - 0.5f * halfSize.x) {
+        position.x <= kRightEdge - 0.5f * halfSize.x) {
         position.x += GetFrameTime() * kMoveSpeed;
     }
     if ((IsKeyDown(KEY_LEFT) || IsKeyDown(KEY_A)) && position.x >= 0 + halfSize.x) {
@@ -82,6 +84,7 @@ void Player::update() {
             const int pitch = GetRandomValue(kMinPitch, kMaxPitch);
             SetSoundPitch(shotSound, static_cast<float>(pitch) / 100.0f);
             PlaySound(shotSound);
+            // The shot's own frame is the first of the 20, so a held key fires every 20 frames.
             fireCooldown -= 1;
         }
     } else if (fireCooldown > 0) {

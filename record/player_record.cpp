@@ -54,10 +54,9 @@ std::int32_t scoreFromJson(const nlohmann::json& value) {
         case Type::boolean:
             return value.get<bool>() ? 1 : 0;
         default:
-            // A string of digits is not a score either: only numbers and booleans count.
-            throw nlohmann::json::type_error::create(
-                302, std::string("type must be number or boolean, but is ") + value.type_name(),
-                &value);
+            // Nothing else is a score, a string of digits included: the library's own number
+            // conversion rejects every remaining type with its type error.
+            return value.get<std::int32_t>();
     }
 }
 

@@ -11,19 +11,6 @@
 
 namespace {
 
-// Without any of these the game cannot run; checked in this order, stopping at the first missing
-// one.
-constexpr const char* kRequiredFiles[] = {
-    "data/fonts/ocratolvinrus_lat.otf",
-    "data/fonts/defaultfont.fnt",
-    "data/tink.wav",
-    "data/sprites/bg_menu.png",
-    "data/sprites/menu_enter.png",
-    "data/sprites/menu_logo.png",
-    "data/menu_music.ogg",
-};
-
-constexpr int kNetworkTickRate = 10;
 constexpr unsigned char kFadeStep = 3;     // alpha lost per frame
 constexpr unsigned char kHoldAlpha = 252;  // the frame whose presentation is held
 constexpr double kHoldSeconds = 1.5;
@@ -36,15 +23,6 @@ bool requiredFilesPresent() {
         }
     }
     return true;
-}
-
-// Replaces a texture by a copy at half its width and height.
-void halveTexture(Texture2D& texture) {
-    Image image = LoadImageFromTexture(texture);
-    ImageResize(&image, image.width / 2, image.height / 2);
-    UnloadTexture(texture);
-    texture = LoadTextureFromImage(image);
-    UnloadImage(image);
 }
 
 }  // namespace
@@ -61,38 +39,21 @@ void StartGameState::enter() {
     }
     writeLog("Data is fine.");
 
-    loadingFont = LoadFontEx("data/fonts/ocratolvinrus_lat.otf", 50, nullptr, 0);
-    defaultFont = LoadFont("data/fonts/defaultfont.fnt");
+    loadSharedFonts();
     writeLog("Initialized Fonts!");
-
-    bulletTexture = LoadTexture("data/sprites/bullet.png");
-    enemyTexture = LoadTexture("data/sprites/hivardek.png");
-    enemyTexture2 = LoadTexture("data/sprites/hivardek2.png");
-
-    enemyDeathSound1 = LoadSound("data/hivardek_sounds/death1.wav");
-    enemyDeathSound2 = LoadSound("data/hivardek_sounds/death2.wav");
-    enemySpeakSound1 = LoadSound("data/hivardek_sounds/speak1.wav");
-    enemySpeakSound2 = LoadSound("data/hivardek_sounds/speak2.wav");
-    enemyCurseSound = LoadSound("data/hivardek_sounds/sheisse-koph.wav");
-    SetSoundVolume(enemyDeathSound1, 0.8f);
-    SetSoundVolume(enemyDeathSound2, 0.8f);
-    SetSoundVolume(enemySpeakSound1, 0.6f);
-    SetSoundVolume(enemySpeakSound2, 0.6f);
-    SetSoundVolume(enemyCurseSound, 1.0f);
-
-    halveTexture(bulletTexture);
+    loadSharedSpritesAndSounds();
 
     if (NetworkLayer::instance().init() == 0) {
         networkReady = true;
         writeLog("Initialized networking!");
-        writeLog("Using Default Network TickRate of " + std::to_string(kNetworkTickRate));
+        writeLog("Using Default Network TickRate of " + std::to_string(kNetworkTickPeriod.count()));
         startNetworkWorker();
     }
 
     textColor = Color{0, 255, 0, 255};
     loaded = true;
 
-    startupSound = LoadSound("data/tink.wav");
+    loadStartupSound();
     PlaySound(startupSound);
 }
 

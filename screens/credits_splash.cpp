@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/log.h"
+#include "app/window_size.h"
 #include "screens/main_menu.h"
 #include "screens/shared_assets.h"
 
@@ -21,23 +22,17 @@ bool skipPressed() {
 
 }  // namespace
 
-// Left, the splash has released its image already; only a splash still current when the run ends
-// holds it here.
-AlsoStartGameState::~AlsoStartGameState() {
-    if (holdsImage) {
-        UnloadTexture(splashTexture);
-    }
-}
-
 void AlsoStartGameState::enter() {
     writeLog("Initialized AlsoStartGameState!");
     splashTexture = LoadTexture(kFirstImage);
-    holdsImage = true;
+    loads.hold(splashTexture);
 }
 
 void AlsoStartGameState::update() {
     ClearBackground(BLACK);
-    DrawTexture(splashTexture, 400 - splashTexture.width / 2, 300 - splashTexture.height, MAROON);
+    // Centred across the window, standing on its middle line.
+    DrawTexture(splashTexture, kWindowWidth / 2 - splashTexture.width / 2,
+                kWindowHeight / 2 - splashTexture.height, MAROON);
     DrawTextEx(defaultFont, "hold any key or LMB to skip", Vector2{250, 400}, 30, 1.0f, kHintGray);
 
     if (frameCounter == kSecondImageAt) {
@@ -58,8 +53,7 @@ void AlsoStartGameState::update() {
 }
 
 void AlsoStartGameState::leave() {
-    UnloadTexture(splashTexture);
-    holdsImage = false;
+    loads.release();
 }
 
 void AlsoStartGameState::showSecondImage() {

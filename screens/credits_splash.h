@@ -3,12 +3,12 @@
 #include <cstdint>
 
 #include "app/game_state.h"
+#include "app/resource_holder.h"
 #include "raylib.h"
 
 // Two credit images, one after the other; a key press or a left click skips ahead.
 class AlsoStartGameState : public GameState {
 public:
-    ~AlsoStartGameState() override;
     void enter() override;
     void update() override;
     void leave() override;
@@ -19,5 +19,5 @@ public:
 private:
     void showSecondImage();
 
-    bool holdsImage = false;  // from enter until leave
+    ResourceHolder loads;  // splashTexture, whichever image it holds
 };

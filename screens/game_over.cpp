@@ -25,21 +25,13 @@ void drawLine(const char* text, float x, float y) {
 
 }  // namespace
 
-// Left, the screen has released its music already; only a screen still current when the run ends
-// holds it here.
-EndGameState::~EndGameState() {
-    if (holdsMusic) {
-        releaseMusic();
-    }
-}
-
 void EndGameState::enter() {
     // The record is read first, so that the score of this game is compared with the stored best.
     loadPlayerRecord();
     gameOverMusic = LoadMusicStream("data/dailyagony.xm");
     SetMusicVolume(gameOverMusic, kMusicVolume);
     PlayMusicStream(gameOverMusic);
-    holdsMusic = true;
+    loads.holdPlaying(gameOverMusic);
     submitFinalScore(score);
 }
 
@@ -62,11 +54,5 @@ void EndGameState::update() {
 }
 
 void EndGameState::leave() {
-    releaseMusic();
-}
-
-void EndGameState::releaseMusic() {
-    StopMusicStream(gameOverMusic);
-    UnloadMusicStream(gameOverMusic);
-    holdsMusic = false;
+    loads.release();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/game_state.h"
+#include "app/resource_holder.h"
 #include "raylib.h"
 
 // The game-over music, an XM module, owned by the game-over screen.
@@ -11,7 +12,6 @@ extern Music gameOverMusic;
 // Final and best score, then a scoreboard placeholder; a button leads back to the main menu.
 class EndGameState : public GameState {
 public:
-    ~EndGameState() override;
     void enter() override;
     void update() override;
     void leave() override;
@@ -19,7 +19,5 @@ public:
     std::int32_t frameCounter = 0;  // frames drawn so far
 
 private:
-    void releaseMusic();
-
-    bool holdsMusic = false;  // from enter until leave
+    ResourceHolder loads;  // gameOverMusic
 };

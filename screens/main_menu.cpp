@@ -42,14 +42,6 @@ void drawHint(const char* text, int x, int y) {
 
 }  // namespace
 
-// Left, the menu has released its loads already; only a menu still current when the run ends
-// holds them here.
-MainMenuGameState::~MainMenuGameState() {
-    if (holdsLoads) {
-        releaseLoads();
-    }
-}
-
 void MainMenuGameState::enter() {
     writeLog("Entering Main Menu!");
     backgroundTexture = LoadTexture(kBackgroundPath);
@@ -57,7 +49,9 @@ void MainMenuGameState::enter() {
     menuMusic = LoadMusicStream(kMusicPath);
     menuMusic.looping = true;
     PlayMusicStream(menuMusic);
-    holdsLoads = true;
+    loads.hold(menuMusic);
+    loads.hold(backgroundTexture);
+    loads.hold(logoTexture);
 }
 
 void MainMenuGameState::update() {
@@ -69,39 +63,32 @@ void MainMenuGameState::update() {
     }
 
     switch (menuScreen) {
-        case Main:
+        case MenuScreen::Main:
             updateMain();
             break;
-        case Multiplayer:
+        case MenuScreen::Multiplayer:
             updateMultiplayer();
             break;
-        case Connect:
+        case MenuScreen::Connect:
             writeLog("Unimplemented multiplayer menu action");
             SetMusicVolume(menuMusic, kFullVolume);
-            menuScreen = Main;
+            menuScreen = MenuScreen::Main;
             break;
-        case CreateGame:
+        case MenuScreen::CreateGame:
             if (!networkReady) {
                 NetworkLayer::instance().init();
             }
             NetworkLayer::instance().openLobby();
-            menuScreen = Lobby;
+            menuScreen = MenuScreen::Lobby;
             break;
-        case Lobby:
+        case MenuScreen::Lobby:
             updateLobby();
             break;
     }
 }
 
 void MainMenuGameState::leave() {
-    releaseLoads();
-}
-
-void MainMenuGameState::releaseLoads() {
-    UnloadMusicStream(menuMusic);
-    UnloadTexture(backgroundTexture);
-    UnloadTexture(logoTexture);
-    holdsLoads = false;
+    loads.release();
 }
 
 void MainMenuGameState::updateMain() {
@@ -120,24 +107,24 @@ void MainMenuGameState::updateMain() {
     }
 
     if (centeredButton("Мультиплеер", kMultiplayerButtonY, kButtonSize)) {
-        menuScreen = Multiplayer;
+        menuScreen = MenuScreen::Multiplayer;
         SetMusicVolume(menuMusic, kMultiplayerVolume);
     }
 }
 
 void MainMenuGameState::updateMultiplayer() {
     if (IsKeyPressed(KEY_M)) {
-        menuScreen = Main;
+        menuScreen = MenuScreen::Main;
         SetMusicVolume(menuMusic, kFullVolume);
     }
     DrawTexture(backgroundTexture, 0, 0, kDimmed);
     drawHint("Press [M] to go back", kHintX, kHintY);
     wobblingTitle("Мультиплеер", kTitleY);
     if (centeredButton("Создать Игру", kCreateButtonY, kButtonSize)) {
-        menuScreen = CreateGame;
+        menuScreen = MenuScreen::CreateGame;
     }
     if (centeredButton("Подключение", kConnectButtonY, kButtonSize)) {
-        menuScreen = Connect;
+        menuScreen = MenuScreen::Connect;
     }
 }
 
@@ -152,7 +139,7 @@ void MainMenuGameState::updateLobby() {
 
     bool leavePressed = IsKeyPressed(KEY_M);
     if (leavePressed || centeredButton("Вернуться в меню", kReturnButtonY, kButtonSize)) {
-        menuScreen = Main;
+        menuScreen = MenuScreen::Main;
         NetworkLayer::instance().closeLobby();
         SetMusicVolume(menuMusic, kFullVolume);
     }

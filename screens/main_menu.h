@@ -3,9 +3,10 @@
 #include <cstdint>
 
 #include "app/game_state.h"
+#include "app/resource_holder.h"
 #include "raylib.h"
 
-enum MenuScreen : std::int32_t {
+enum class MenuScreen : std::int32_t {
     Main = 0,
     Multiplayer = 1,
     Connect = 2,     // one frame, draws nothing: joining is not implemented
@@ -18,14 +19,13 @@ extern Music menuMusic;
 
 class MainMenuGameState : public GameState {
 public:
-    ~MainMenuGameState() override;
     void enter() override;
     void update() override;
     void leave() override;
 
     Texture2D backgroundTexture{};
     Texture2D logoTexture{};
-    MenuScreen menuScreen = Main;
+    MenuScreen menuScreen = MenuScreen::Main;
     bool startGameRequested = false;  // the game starts in the frame after the request
 
 private:
@@ -33,7 +33,6 @@ private:
     void updateMain();
     void updateMultiplayer();
     void updateLobby();
-    void releaseLoads();  // the music and both textures
 
-    bool holdsLoads = false;  // from enter until leave
+    ResourceHolder loads;  // the music, then both textures
 };

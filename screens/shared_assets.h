@@ -15,6 +15,10 @@ extern Sound enemySpeakSound2;
 extern Sound enemyCurseSound;
 extern Sound startupSound;
 
+// The boot loads them in three steps, with its own work between them.
+void loadSharedFonts();
+void loadSharedSpritesAndSounds();  // and halves the bullet
+void loadStartupSound();
 // Releases every shared asset that is loaded, once the run is over; the audio device and the
 // window must still be open.
 void unloadSharedAssets();

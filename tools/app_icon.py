@@ -2,7 +2,7 @@
 """The desktop icon: the Hivardek sprite's pixel grid, scaled up by whole numbers to each icon size.
 
     app_icon.py SPRITE OUT_DIR          writes OUT_DIR/quarnet-<size>.png for every size
-    app_icon.py --check SPRITE OUT_DIR  exits 1 if the icons in OUT_DIR differ from what SPRITE gives
+    app_icon.py --check SPRITE OUT_DIR  exits 1 if the icons in OUT_DIR are not what SPRITE gives
 """
 
 import os
@@ -18,7 +18,7 @@ def icon_name(size):
 
 
 def block_size(image):
-    """The side of the largest square block the sprite is drawn in: its art pixels, in image pixels."""
+    """The side of the largest square block the sprite is drawn in (its art pixels), in pixels."""
     width, height = image.size
     pixels = image.load()
     for side in range(min(width, height), 1, -1):
@@ -37,10 +37,11 @@ def art_grid(sprite):
 
 
 def icon(grid, size):
-    """The art grid scaled by the largest whole factor that fits, centred on a transparent square."""
+    """The art grid scaled by the largest whole factor that fits, centred on a clear square."""
     factor = size // max(grid.size)
     if factor < 1:
-        raise ValueError("a %dx%d sprite does not fit a %d px icon" % (grid.width, grid.height, size))
+        raise ValueError("a %dx%d sprite does not fit a %d px icon"
+                         % (grid.width, grid.height, size))
     scaled = grid.resize((grid.width * factor, grid.height * factor), Image.NEAREST)
     canvas = Image.new("RGBA", (size, size), (0, 0, 0, 0))
     canvas.paste(scaled, ((size - scaled.width) // 2, (size - scaled.height) // 2))
@@ -55,7 +56,8 @@ def icons(sprite_path):
 def write(sprite_path, out_dir):
     os.makedirs(out_dir, exist_ok=True)
     for size, image in icons(sprite_path).items():
-        image.save(os.path.join(out_dir, icon_name(size)), format="PNG", optimize=False, compress_level=9)
+        image.save(os.path.join(out_dir, icon_name(size)), format="PNG", optimize=False,
+                   compress_level=9)
 
 
 def stale(sprite_path, out_dir):

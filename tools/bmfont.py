@@ -68,7 +68,8 @@ def bake(out_dir):
     lines = [
         f'info face="DejaVu Sans Bold" size={SIZE} bold=1 italic=0 charset="" unicode=1 '
         f"stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing={PADDING},{PADDING}",
-        f"common lineHeight={ascent + descent} base={ascent} scaleW={PAGE_WIDTH} scaleH={height} pages=1",
+        f"common lineHeight={ascent + descent} base={ascent} scaleW={PAGE_WIDTH} scaleH={height}"
+        " pages=1",
         f'page id=0 file="{NAME}_0.png"',
         f"chars count={len(CODEPOINTS)}",
     ]
@@ -84,7 +85,8 @@ def bake(out_dir):
     os.makedirs(out_dir, exist_ok=True)
     with open(os.path.join(out_dir, NAME + ".fnt"), "w", encoding="ascii", newline="\n") as f:
         f.write("\n".join(lines) + "\n")
-    page.save(os.path.join(out_dir, NAME + "_0.png"), format="PNG", optimize=False, compress_level=9)
+    page.save(os.path.join(out_dir, NAME + "_0.png"), format="PNG", optimize=False,
+              compress_level=9)
 
 
 def main():

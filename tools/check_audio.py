@@ -99,7 +99,8 @@ def weighted_loudness_db(x):
     """RMS after rolling off the bass and lifting the presence range, per channel pair."""
     spectrum = np.fft.rfft(x, axis=0)
     f = np.fft.rfftfreq(len(x), 1.0 / 44100.0)[:, None]
-    weight = (f / 80.0) ** 2 / (1.0 + (f / 80.0) ** 2) * (1.0 + 0.6 * (f / 1700.0) ** 2 / (1.0 + (f / 1700.0) ** 2))
+    weight = ((f / 80.0) ** 2 / (1.0 + (f / 80.0) ** 2)
+              * (1.0 + 0.6 * (f / 1700.0) ** 2 / (1.0 + (f / 1700.0) ** 2)))
     return 10.0 * np.log10(np.mean(np.fft.irfft(spectrum * weight, len(x), axis=0) ** 2))
 
 
@@ -117,15 +118,16 @@ def check_song(path):
     size = path.stat().st_size
     if size >= SONG_MAX_BYTES:
         problems.append(f"{size} bytes, not under {SONG_MAX_BYTES}")
-    pcm = subprocess.run(["oggdec", "-Q", "-R", "-o", "-", str(path)], capture_output=True, check=True).stdout
+    pcm = subprocess.run(["oggdec", "-Q", "-R", "-o", "-", str(path)], capture_output=True,
+                         check=True).stdout
     x = np.frombuffer(pcm, "<i2").astype(float).reshape(-1, 2) / 32768.0
     if abs(len(x) / 44100.0 - seconds) > 0.01:
         problems.append("decoded length differs from the stream's")
     problems += level_problems(x) + seam_problems(x)
     loudness = weighted_loudness_db(x)
     info = (
-        f"{seconds:.3f} s, {size} bytes, peak {db(np.max(np.abs(x))):.1f} dBFS, RMS {rms_db(x):.1f} dBFS,"
-        f" weighted {loudness:.1f} dB"
+        f"{seconds:.3f} s, {size} bytes, peak {db(np.max(np.abs(x))):.1f} dBFS,"
+        f" RMS {rms_db(x):.1f} dBFS, weighted {loudness:.1f} dB"
     )
     return info, problems, loudness
 
@@ -137,7 +139,8 @@ def module_layout_problems(data):
         return ["not an extended module header"]
     if struct.unpack_from("<H", data, 58)[0] != 0x0104:
         problems.append("version is not 1.04")
-    header_size, length, _, channels, patterns, instruments = struct.unpack_from("<IHHHHH", data, 60)
+    header_size, length, _, channels, patterns, instruments = struct.unpack_from("<IHHHHH", data,
+                                                                                 60)
     if header_size != 276:
         problems.append(f"song header size {header_size}")
     if max(data[80 : 80 + length]) >= patterns:
@@ -155,7 +158,8 @@ def module_layout_problems(data):
         if cells != rows * channels or at != end:
             problems.append("a pattern's data does not hold rows x channels cells")
     for _ in range(instruments):
-        size, count = struct.unpack_from("<I", data, at)[0], struct.unpack_from("<H", data, at + 27)[0]
+        size = struct.unpack_from("<I", data, at)[0]
+        count = struct.unpack_from("<H", data, at + 27)[0]
         sample_header = struct.unpack_from("<I", data, at + 29)[0] if count else 0
         at += size
         lengths = []
@@ -177,9 +181,11 @@ def check_module(path):
         problems.append(f"openmpt123 gives {seconds:.1f} s, want at least {MODULE_MIN_SECONDS} s")
     with tempfile.TemporaryDirectory() as tmp:
         out = Path(tmp) / "render.wav"
-        subprocess.run(["xmp", "-q", "-o", str(out), "--nocmd", str(path)], capture_output=True, check=True)
+        subprocess.run(["xmp", "-q", "-o", str(out), "--nocmd", str(path)], capture_output=True,
+                       check=True)
         with wave.open(str(out)) as w:
-            x = np.frombuffer(w.readframes(w.getnframes()), "<i2").astype(float).reshape(-1, 2) / 32768.0
+            frames = np.frombuffer(w.readframes(w.getnframes()), "<i2")
+            x = frames.astype(float).reshape(-1, 2) / 32768.0
     problems += level_problems(x)
     rendered = len(x) / 44100.0
     if rendered < MODULE_MIN_SECONDS:
@@ -189,7 +195,8 @@ def check_module(path):
 
 
 def main():
-    data = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "data"
+    default = Path(__file__).resolve().parent.parent / "data"
+    data = Path(sys.argv[1]) if len(sys.argv) > 1 else default
     results = []
     for name, (shortest, longest) in EFFECTS.items():
         results.append((name, *check_effect(data / name, shortest, longest)))
@@ -199,10 +206,12 @@ def main():
         loudness.append(level)
         results.append((name, info, problems))
     if max(loudness) - min(loudness) > SONG_LOUDNESS_SPREAD_DB:
-        results.append(("songs", "loudness", [f"songs differ by {max(loudness) - min(loudness):.1f} dB"]))
+        results.append(("songs", "loudness",
+                        [f"songs differ by {max(loudness) - min(loudness):.1f} dB"]))
     results.append((MODULE, *check_module(data / MODULE)))
     total = sum((data / name).stat().st_size for name in [*EFFECTS, *SONGS, MODULE])
-    results.append(("all audio", f"{total} bytes", [] if total <= ALL_AUDIO_MAX_BYTES else ["too large"]))
+    results.append(("all audio", f"{total} bytes",
+                    [] if total <= ALL_AUDIO_MAX_BYTES else ["too large"]))
 
     failed = False
     for name, info, problems in results:

@@ -11,7 +11,8 @@ def dravon(grinning):
     c = Canvas(40, 50)
     tail = c.line_mask([(12, 45), (6, 45), (3, 42), (2, 38)], width=4)
     c.outlined(tail, depth=1, **DRAGON)
-    c.outlined(c.polygon_mask([(1, 36), (3, 31), (6, 36), (3, 38)]), "orange", "ember", "yellow", depth=1)
+    c.outlined(c.polygon_mask([(1, 36), (3, 31), (6, 36), (3, 38)]), "orange", "ember", "yellow",
+               depth=1)
     for fx in (13, 27):
         c.outlined(c.ellipse_mask(fx, 46.5, 5, 2.8), **DRAGON)
     body = c.ellipse_mask(20, 35, 13, 12.5) | c.ellipse_mask(20, 27, 10, 8)
@@ -135,5 +136,7 @@ FIREBALL = [
 def fireball():
     """A white-hot pellet with a flickering tail, flying upwards: 8 x 16."""
     c = Canvas(8, 16)
-    c.ascii(FIREBALL, {"h": "halo_orange", "Y": "halo_yellow", "y": "yellow", "w": "cream", "o": "orange", "r": "red"})
+    c.ascii(FIREBALL,
+            {"h": "halo_orange", "Y": "halo_yellow", "y": "yellow", "w": "cream", "o": "orange",
+             "r": "red"})
     return c

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Copies the loading screen's OCR-A font into the data directory and puts each font's licence beside it."""
+"""Copies the loading screen's OCR-A font into the data directory, each font's licence beside it."""
 
 import os
 import shutil
@@ -16,7 +16,8 @@ OCR_NAME = "ocratolvinrus_lat"
 
 def package_file(package, basename):
     """Where an installed Debian package keeps a file."""
-    listing = subprocess.run(["dpkg", "-L", package], check=True, capture_output=True, text=True).stdout
+    listing = subprocess.run(["dpkg", "-L", package], check=True, capture_output=True,
+                             text=True).stdout
     for path in listing.splitlines():
         if os.path.basename(path) == basename:
             return path
@@ -24,7 +25,9 @@ def package_file(package, basename):
 
 
 def licence_text(package):
-    """The upstream part of a package's copyright file; Debian's own packaging terms are not ours to ship."""
+    """The upstream part of a package's copyright file.
+
+    Debian's own packaging terms are not ours to ship."""
     with open(f"/usr/share/doc/{package}/copyright", encoding="utf-8") as f:
         lines = f.read().splitlines()
     kept = []
@@ -38,7 +41,8 @@ def licence_text(package):
 
 def write_licence(path, what, package):
     with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(f"{what}\nFrom the Debian package {package}; its licence follows.\n\n{licence_text(package)}")
+        f.write(f"{what}\nFrom the Debian package {package}; its licence follows.\n\n"
+                f"{licence_text(package)}")
 
 
 def main():
@@ -48,7 +52,8 @@ def main():
     os.makedirs(out, exist_ok=True)
     # OCR-A has TrueType outlines; raylib reads them the same under an .otf name
     shutil.copyfile(package_file(OCR_PACKAGE, "OCRA.ttf"), os.path.join(out, OCR_NAME + ".otf"))
-    write_licence(os.path.join(out, OCR_NAME + ".LICENSE"), f"{OCR_NAME}.otf is OCR-A by John Sauter.", OCR_PACKAGE)
+    write_licence(os.path.join(out, OCR_NAME + ".LICENSE"),
+                  f"{OCR_NAME}.otf is OCR-A by John Sauter.", OCR_PACKAGE)
     write_licence(
         os.path.join(out, bmfont.NAME + ".LICENSE"),
         f"{bmfont.NAME}.fnt and {bmfont.NAME}_0.png are rendered from DejaVu Sans Bold.",

@@ -80,7 +80,8 @@ def triangle(f, gate, vel, rng):
 def bell(f, gate, vel, rng):
     n = samples(gate + 2.5)
     t = np.arange(n) / RATE
-    partials = [(1.0, 1.0, 1.0), (2.0, 0.35, 0.5), (2.76, 0.2, 0.35), (4.07, 0.12, 0.2), (5.4, 0.06, 0.12)]
+    partials = [(1.0, 1.0, 1.0), (2.0, 0.35, 0.5), (2.76, 0.2, 0.35), (4.07, 0.12, 0.2),
+                (5.4, 0.06, 0.12)]
     tone = sum(a * np.sin(2.0 * np.pi * r * f * t) * np.exp(-t / tau) for r, a, tau in partials)
     return vel * tone * fade(n, 0.002, 0.3)
 
@@ -122,13 +123,15 @@ def snare(f, gate, vel, rng):
 def hat(f, gate, vel, rng):
     n = samples(0.1)
     t = np.arange(n) / RATE
-    return vel * band_filter(chip_noise(n, 22050.0, rng), 6000.0, 16000.0) * np.exp(-t / 0.022) * fade(n, 0.0005, 0.02)
+    noise = band_filter(chip_noise(n, 22050.0, rng), 6000.0, 16000.0)
+    return vel * noise * np.exp(-t / 0.022) * fade(n, 0.0005, 0.02)
 
 
 def crash(f, gate, vel, rng):
     n = samples(2.2)
     t = np.arange(n) / RATE
-    return vel * band_filter(rng.standard_normal(n), 3000.0, 14000.0) * np.exp(-t / 0.6) * fade(n, 0.001, 0.3)
+    noise = band_filter(rng.standard_normal(n), 3000.0, 14000.0)
+    return vel * noise * np.exp(-t / 0.6) * fade(n, 0.001, 0.3)
 
 
 INSTRUMENTS = {
@@ -167,7 +170,8 @@ def render(song, rng):
         send += part.gain * part.echo * mono
     delay = samples(song.echo_beats * beat)
     for tap in range(1, 9):  # ping-pong: the repeats alternate sides
-        mix[delay * tap :, tap % 2] += 0.5 * song.echo_feedback ** (tap - 1) * send[: total - delay * tap]
+        echo = 0.5 * song.echo_feedback ** (tap - 1) * send[: total - delay * tap]
+        mix[delay * tap :, tap % 2] += echo
     if np.max(np.abs(mix[-samples(0.5) :])) > 1e-4:
         raise ValueError("tails ring past the render; raise TAIL_SECONDS")
     out = mix[:loop].copy()
@@ -193,14 +197,16 @@ def master(x):
     knee, ceiling = 10.0 ** (KNEE_DB / 20.0), 10.0 ** (CEILING_DB / 20.0)
     level = np.abs(x)
     over = level > knee
-    x[over] = np.sign(x[over]) * (knee + (ceiling - knee) * np.tanh((level[over] - knee) / (ceiling - knee)))
+    squeezed = np.tanh((level[over] - knee) / (ceiling - knee))
+    x[over] = np.sign(x[over]) * (knee + (ceiling - knee) * squeezed)
     return x
 
 
 def encode(x, path, serial):
     path.parent.mkdir(parents=True, exist_ok=True)
     subprocess.run(
-        ["oggenc", "-Q", "-r", "-B", "16", "-C", "2", "-R", str(RATE), "-q", QUALITY, "-s", str(serial), "-o", str(path), "-"],
+        ["oggenc", "-Q", "-r", "-B", "16", "-C", "2", "-R", str(RATE), "-q", QUALITY, "-s",
+         str(serial), "-o", str(path), "-"],
         input=to_pcm16(x).tobytes(),
         check=True,
     )
@@ -215,7 +221,8 @@ def build():
 
 
 def main():
-    out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "data"
+    default = Path(__file__).resolve().parent.parent / "data"
+    out = Path(sys.argv[1]) if len(sys.argv) > 1 else default
     for name, x in build():
         encode(x, out / name, SERIALS[name])
 

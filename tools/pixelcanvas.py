@@ -67,12 +67,13 @@ class Canvas:
                     self.put(x0 + dx, y0 + dy, legend[ch])
 
     def shaded(self, mask, base, shadow=None, light=None, depth=2):
-        """Fill a shape with a rim of shadow on its lower right and a 1 px rim light on its upper left."""
+        """Fill a shape with a shadow rim at its lower right, a 1 px rim light at its top left."""
         self.fill(mask, base)
         if shadow:
             self.fill(mask & ~shift(mask, -SHADOW_DIR[0] * depth, -SHADOW_DIR[1] * depth), shadow)
         if light:
-            self.fill(mask & ~shift(mask, SHADOW_DIR[0], SHADOW_DIR[1]) & shift(mask, -1, -1), light)
+            self.fill(mask & ~shift(mask, SHADOW_DIR[0], SHADOW_DIR[1]) & shift(mask, -1, -1),
+                      light)
 
     def outlined(self, mask, base, shadow=None, light=None, depth=2, ink="ink"):
         """A shape with its own dark outline, so later parts stay separated from earlier ones."""
@@ -126,5 +127,5 @@ def grow(mask, diagonal=False):
 
 
 def save_png(image, path):
-    """Write a PNG with fixed options and no ancillary text, so the bytes depend only on the pixels."""
+    """Write a PNG with fixed options and no ancillary text: the bytes depend only on the pixels."""
     image.save(path, format="PNG", optimize=False, compress_level=9)

@@ -1,6 +1,7 @@
 """The battlefield at dusk and the same ruined town at night, drawn at 200 x 150 and scaled by 4."""
 
 import random
+from dataclasses import dataclass
 
 import numpy as np
 
@@ -32,13 +33,13 @@ DARKER = {
 
 
 def dither_mask(canvas, amount):
-    """True where a pixel takes the second colour when `amount` (0..1, per pixel) of it is wanted."""
+    """True where a pixel takes the second colour when `amount` (0..1, per pixel) of it is asked."""
     ys, xs = canvas.grid()
     return BAYER[ys % 4, xs % 4] < np.asarray(amount) * 16
 
 
 def vertical_blend(canvas, bands):
-    """Fill with solid bands joined by short dithered blends: (first row, colour, blend rows) each."""
+    """Solid bands joined by short dithered blends, each band (first row, colour, blend rows)."""
     ys, _ = canvas.grid()
     for (y0, c0, blend), (y1, c1, _) in zip(bands, bands[1:] + [(canvas.h, None, 0)]):
         band = (ys >= y0) & (ys < y1)
@@ -62,14 +63,17 @@ def clouds(canvas, rng, rows, colour, rim_colour, count):
             canvas.fill(body & ~shift(body, 0, 1), rim_colour)
 
 
-def skyline(rng, base, low, high, min_w, max_w):
-    """Ruined buildings along a row: a list of (x0, x1, top, kind)."""
+def skyline(rng, base, heights, widths):
+    """Ruined buildings along a row: a list of (x0, x1, top, kind).
+
+    heights and widths are (least, most) in pixels; a building's height counts up from base."""
     out = []
     x = -rng.randint(0, 6)
     while x < WIDTH:
-        w = rng.randint(min_w, max_w)
-        kind = rng.choice(["flat", "broken", "broken", "spire", "gable", "girders", "slope", "slope"])
-        out.append((x, x + w - 1, base - rng.randint(low, high), kind))
+        w = rng.randint(*widths)
+        kind = rng.choice(["flat", "broken", "broken", "spire", "gable", "girders", "slope",
+                           "slope"])
+        out.append((x, x + w - 1, base - rng.randint(*heights), kind))
         x += w + rng.choice([0, 0, 1, 2])
     return out
 
@@ -91,12 +95,14 @@ def building_mask(canvas, rng, b, base):
         side = rng.choice([(x0, top + drop, x1 + 1, top - 1), (x1, top + drop, x0 - 1, top - 1)])
         mask &= ~canvas.polygon_mask([(side[0], side[1]), (side[2], side[3]), (side[0], side[3])])
     elif kind == "spire":
-        mask |= canvas.polygon_mask([(mid - 2, top), (mid, top - rng.randint(6, 12)), (mid + 1, top)])
+        mask |= canvas.polygon_mask([(mid - 2, top), (mid, top - rng.randint(6, 12)),
+                                     (mid + 1, top)])
         mask |= canvas.rect_mask(mid - 3, top - 3, mid + 2, top)
     elif kind == "gable":
         mask |= canvas.polygon_mask([(x0, top), (mid, top - (x1 - x0) // 2), (x1, top)])
         # the gable is half torn off
-        mask &= ~canvas.polygon_mask([(mid, top - 20), (x1 + 1, top - 20), (x1 + 1, top + 4), (mid + 2, top + 1)])
+        mask &= ~canvas.polygon_mask([(mid, top - 20), (x1 + 1, top - 20), (x1 + 1, top + 4),
+                                      (mid + 2, top + 1)])
     elif kind == "girders":
         # bare beams left standing above a gutted floor
         for x in range(x0 + 1, x1, 3):
@@ -117,10 +123,12 @@ def windows(canvas, rng, b, base, every):
     return holes
 
 
-def ruins(canvas, rng, base, low, high, colour, min_w, max_w, every=0):
-    """Draw one row of ruins; returns the window holes, which show what lies behind."""
+def ruins(canvas, rng, colour, *, base, heights, widths, every=0):
+    """Draw one row of ruins; returns the window holes, which show what lies behind.
+
+    heights and widths as for skyline; every is the rows between window rows, 0 for none."""
     holes_all = []
-    for b in skyline(rng, base, low, high, min_w, max_w):
+    for b in skyline(rng, base, heights, widths):
         mask = building_mask(canvas, rng, b, base)
         holes = windows(canvas, rng, b, base, every) & mask if every else np.zeros_like(mask)
         canvas.fill(mask & ~holes, colour)
@@ -162,7 +170,8 @@ def ground(canvas, rng, top_colour, fill_colour, speck_colour):
     # rubble: little heaps breaking the line of the ground
     for _ in range(14):
         cx, w, h = rng.randint(0, WIDTH), rng.randint(3, 9), rng.randint(1, 3)
-        canvas.fill(canvas.polygon_mask([(cx - w, GROUND + 1), (cx, GROUND - h), (cx + w, GROUND + 1)]), top_colour)
+        heap = canvas.polygon_mask([(cx - w, GROUND + 1), (cx, GROUND - h), (cx + w, GROUND + 1)])
+        canvas.fill(heap, top_colour)
     for _ in range(90):
         canvas.put(rng.randint(0, WIDTH - 1), rng.randint(GROUND + 3, HEIGHT - 1), speck_colour)
 
@@ -175,19 +184,34 @@ def glow(canvas, cx, cy, rx, ry, colour, strength, only=True):
     canvas.fill(dither_mask(canvas, amount) & (amount > 0) & only, colour)
 
 
-def town(canvas, rng, far, near, near_holes, fire_colours, fire_glow, smoke_colour, ground_colours):
+@dataclass(frozen=True)
+class TownColours:
+    """The palette names the ruined town is painted in."""
+
+    far: str  # the far row of ruins
+    near: str  # the near row
+    near_holes: str  # the near row's window holes
+    fire: tuple  # (flame, its foot) in a burning window
+    fire_glow: str  # the light a fire casts on the wall around it
+    smoke: str
+    ground: tuple  # (top, fill, specks), as ground takes them
+
+
+def town(canvas, rng, colours):
     """The ruined town: the same buildings, fires and rubble by day's end and by night."""
-    # the far row stands on the horizon but reaches down behind the near one, so no sky shows between
+    # the far row stands on the horizon but reaches down behind the near one, so no sky shows
+    # between
     rise = GROUND - HORIZON
-    ruins(canvas, rng, GROUND, 6 + rise, 24 + rise, far, 6, 16)
-    holes = ruins(canvas, rng, GROUND + 1, 4, 22, near, 8, 22, every=4)
+    ruins(canvas, rng, colours.far, base=GROUND, heights=(6 + rise, 24 + rise), widths=(6, 16))
+    holes = ruins(canvas, rng, colours.near, base=GROUND + 1, heights=(4, 22), widths=(8, 22),
+                  every=4)
     for x, y in holes:
-        canvas.put(x, y, near_holes)
-        canvas.put(x, y + 1, near_holes)
-    burning = fires(canvas, rng, holes, 6, fire_colours, fire_glow, near)
+        canvas.put(x, y, colours.near_holes)
+        canvas.put(x, y + 1, colours.near_holes)
+    burning = fires(canvas, rng, holes, 6, colours.fire, colours.fire_glow, colours.near)
     for x, y in burning[:3]:
-        smoke(canvas, rng, x, y - 2, smoke_colour, 40)
-    ground(canvas, rng, *ground_colours)
+        smoke(canvas, rng, x, y - 2, colours.smoke, 40)
+    ground(canvas, rng, *colours.ground)
 
 
 def battlefield():
@@ -197,9 +221,9 @@ def battlefield():
     for _ in range(14):
         c.put(first_stars.randint(0, WIDTH - 1), first_stars.randint(0, 14), "dusk3")
     clouds(c, random.Random(3), (14, 66), "dusk1", "dusk3", 5)
-    town(
-        c, random.Random(1917), "night", "ink", "night", ("yellow", "orange"), "soot", "dusk1", ("soot", "ink", "night")
-    )
+    town(c, random.Random(1917),
+         TownColours(far="night", near="ink", near_holes="night", fire=("yellow", "orange"),
+                     fire_glow="soot", smoke="dusk1", ground=("soot", "ink", "night")))
     return c
 
 
@@ -208,10 +232,13 @@ def menu_background():
     vertical_blend(c, [(0, "ink", 16), (34, "night", 20), (96, "dusk1", 0)])
     stars = random.Random(7)
     for _ in range(60):
-        c.put(stars.randint(0, WIDTH - 1), stars.randint(0, 95), stars.choice(["silver", "steel", "steel", "gunmetal"]))
+        c.put(stars.randint(0, WIDTH - 1), stars.randint(0, 95),
+              stars.choice(["silver", "steel", "steel", "gunmetal"]))
     clouds(c, random.Random(3), (14, 66), "night", None, 5)
     moon(c, 158, 28)
-    town(c, random.Random(1917), "night", "ink", "ink", ("yellow", "orange"), "soot", "ink", ("night", "ink", "soot"))
+    town(c, random.Random(1917),
+         TownColours(far="night", near="ink", near_holes="ink", fire=("yellow", "orange"),
+                     fire_glow="soot", smoke="ink", ground=("night", "ink", "soot")))
     vignette(c)
     return c
 
@@ -221,14 +248,16 @@ def moon(canvas, cx, cy):
     canvas.fill(canvas.ellipse_mask(cx, cy, 11.6, 11.6) & dither_mask(canvas, 0.25), "dusk1")
     canvas.fill(disc, "silver")
     canvas.fill(disc & ~canvas.ellipse_mask(cx - 2, cy - 2, 8.6, 8.6), "steel")
-    for x, y, r in ((cx - 3.5, cy - 0.5, 1.7), (cx + 3.5, cy + 3.5, 1.2), (cx + 1.5, cy - 3.5, 1.0)):
+    for x, y, r in ((cx - 3.5, cy - 0.5, 1.7), (cx + 3.5, cy + 3.5, 1.2),
+                    (cx + 1.5, cy - 3.5, 1.0)):
         canvas.fill(canvas.ellipse_mask(x, y, r, r) & disc, "steel")
 
 
 def vignette(canvas):
     """Darken towards the edges by stepping colours down, dithered, twice at the corners."""
     ys, xs = canvas.grid()
-    d = np.sqrt(((xs - WIDTH / 2) / (WIDTH * 0.62)) ** 2 + ((ys - HEIGHT / 2) / (HEIGHT * 0.62)) ** 2)
+    d = np.sqrt(((xs - WIDTH / 2) / (WIDTH * 0.62)) ** 2
+                + ((ys - HEIGHT / 2) / (HEIGHT * 0.62)) ** 2)
     for start in (0.55, 0.85):
         amount = np.clip((d - start) / 0.3, 0, 1)
         mask = dither_mask(canvas, amount) & (amount > 0)

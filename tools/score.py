@@ -47,6 +47,9 @@ class Chord:
 
 
 def _split_pitch(text):
+    """(semitones above the C of its octave, the text after the note name) of "F#3" or "Bbm".
+
+    The semitones are not wrapped: Cb is -1 and B# is 12, in the octave the name is written in."""
     letter, rest = text[0].upper(), text[1:]
     if letter not in PITCH_CLASSES:
         raise ValueError(f"unknown note name {text!r}")
@@ -54,12 +57,12 @@ def _split_pitch(text):
     while rest[:1] in ("#", "b"):
         shift += 1 if rest[0] == "#" else -1
         rest = rest[1:]
-    return (PITCH_CLASSES[letter] + shift) % 12, rest, PITCH_CLASSES[letter] + shift
+    return PITCH_CLASSES[letter] + shift, rest
 
 
 def pitch(name):
     """MIDI number of a note name such as "C4", "F#3" or "Bb5"."""
-    _, octave, semitone = _split_pitch(name)
+    semitone, octave = _split_pitch(name)
     return 12 * (int(octave) + 1) + semitone
 
 
@@ -78,7 +81,8 @@ def melody(text, start=0.0, beats_per_bar=4, transpose=0):
             name, length = token.rstrip("!").split("/")
             length = float(length)
             if name != "r":
-                notes.append(Note(at, length, pitch(name) + transpose, ACCENT if accent else NORMAL))
+                notes.append(Note(at, length, pitch(name) + transpose,
+                                  ACCENT if accent else NORMAL))
             at += length
         if abs(at - bar_start - beats_per_bar) > 1e-9:
             raise ValueError(f"bar {number} of {text[:30]!r}... lasts {at - bar_start} beats")
@@ -91,10 +95,12 @@ def progression(text, start=0.0, beats_per_bar=4):
     for number, bar in enumerate(_bars(text)):
         share = beats_per_bar / len(bar)
         for i, name in enumerate(bar):
-            root, quality, _ = _split_pitch(name)
+            semitone, quality = _split_pitch(name)
+            root = semitone % 12
             if quality not in CHORD_SHAPES:
                 raise ValueError(f"unknown chord {name!r}")
-            chords.append(Chord(start + number * beats_per_bar + i * share, share, root, CHORD_SHAPES[quality]))
+            chords.append(Chord(start + number * beats_per_bar + i * share, share, root,
+                                CHORD_SHAPES[quality]))
     return chords
 
 

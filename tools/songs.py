@@ -14,7 +14,8 @@ def arpeggio(chords, low, pattern, step):
         tones = c.tones(low)[:3]
         tones += [t + 12 for t in tones]
         for i in range(int(round(c.length / step))):
-            notes.append(Note(c.start + i * step, step, tones[pattern[i % len(pattern)]], 0.7 if i % 2 else 0.85))
+            notes.append(Note(c.start + i * step, step, tones[pattern[i % len(pattern)]],
+                              0.7 if i % 2 else 0.85))
     return notes
 
 
@@ -29,7 +30,8 @@ def bass_line(chords, low, steps):
         root = c.tones(low)[0]
         for offset, length, interval in steps:
             if offset < c.length:
-                notes.append(Note(c.start + offset, length, root + interval, 0.9 if offset == 0 else 0.75))
+                notes.append(Note(c.start + offset, length, root + interval,
+                                  0.9 if offset == 0 else 0.75))
     return notes
 
 
@@ -49,8 +51,9 @@ def menu():
     chords = progression("Dm | Bb | Gm | A | Dm | Bb | F | A | Gm | Dm | Bb | Asus4 A")
     bell = melody("D5/3 F5/1 | D5/4 | Bb4/3 D5/1 | C#5/4")
     lead = melody(
-        "A4/1.5 F4/0.5 G4/1 A4/1 | D5/2 C5/1 Bb4/1 | A4/1.5 G4/0.5 F4/1 C5/1 | C#5/1.5 D5/0.5 E5/2 |"
-        " F5/1.5 E5/0.5 D5/1 Bb4/1 | A4/2 F4/1 A4/1 | G4/1 Bb4/1 D5/1 F5/1 | E5/3 r/1",
+        "A4/1.5 F4/0.5 G4/1 A4/1 | D5/2 C5/1 Bb4/1 | A4/1.5 G4/0.5 F4/1 C5/1 |"
+        " C#5/1.5 D5/0.5 E5/2 | F5/1.5 E5/0.5 D5/1 Bb4/1 | A4/2 F4/1 A4/1 |"
+        " G4/1 Bb4/1 D5/1 F5/1 | E5/3 r/1",
         start=16,
     )
     return Song(
@@ -60,7 +63,8 @@ def menu():
         echo_feedback=0.4,
         parts=[
             Part("pad", held_chords(chords, 57), gain=0.22, pan=0.0),
-            Part("arp", arpeggio(chords, 50, [0, 1, 2, 3, 4, 3, 2, 1], 0.5), gain=0.25, pan=-0.35, echo=0.5),
+            Part("arp", arpeggio(chords, 50, [0, 1, 2, 3, 4, 3, 2, 1], 0.5), gain=0.25, pan=-0.35,
+                 echo=0.5),
             Part("triangle", bass_line(chords, 38, [(0, 3, 0), (3, 1, 7)]), gain=0.36),
             Part("bell", bell, gain=0.32, pan=0.3, echo=0.6),
             Part("flute", lead, gain=0.36, pan=0.15, echo=0.35),
@@ -90,7 +94,8 @@ SNARE_FILL = "X.x.x.x.xxxxXXXX"
 def march():
     """E minor at 128 beats a minute: two strains over drums, bass and chord stabs."""
     chords = progression(
-        "Em | B7 | Em | Em | Am | B | Em | C | Am B | Em | C | G | Am | Em | C | D | B | B7 | Em | B7"
+        "Em | B7 | Em | Em | Am | B | Em | C | Am B | Em | C | G | Am | Em | C | D | B | B7 |"
+        " Em | B7"
     )
     tune = melody(MARCH_TUNE, start=8)
     fills = {1, 9, 17, 19}  # bars (from 0) that end in a snare roll
@@ -108,9 +113,11 @@ def march():
         echo_feedback=0.25,
         parts=[
             Part("pulse", tune, gain=0.3, pan=0.1, echo=0.25),
-            Part("brass", [Note(n.start, n.length, n.pitch - 12, n.velocity) for n in tune], gain=0.22, pan=-0.1),
+            Part("brass", [Note(n.start, n.length, n.pitch - 12, n.velocity) for n in tune],
+                 gain=0.22, pan=-0.1),
             Part("stab", stabs(chords, 55, [1, 3]), gain=0.2, pan=0.35),
-            Part("triangle", bass_line(chords, 40, [(0, 0.9, 0), (1, 0.9, 7), (2, 0.9, 0), (3, 0.9, 7)]), gain=0.55),
+            Part("triangle", bass_line(chords, 40, [(0, 0.9, 0), (1, 0.9, 7), (2, 0.9, 0),
+                                                    (3, 0.9, 7)]), gain=0.55),
             Part("snare", snare, gain=0.3, pan=-0.15),
             Part("kick", kick, gain=0.6),
             Part("hat", hats, gain=0.14, pan=0.3),

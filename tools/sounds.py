@@ -114,7 +114,8 @@ def scratch():
     read = np.interp(idx, np.arange(len(record)), record)
     friction = band_filter(rng.standard_normal(n), 300.0, 5000.0) * np.minimum(speed, 2.0) * 0.08
     loudness = np.minimum(speed, 1.5) ** 0.6
-    return finish(crush((read + friction) * loudness, bits=10, hold=1), -2.0, fade_in=0.003, fade_out=0.08)
+    return finish(crush((read + friction) * loudness, bits=10, hold=1), -2.0, fade_in=0.003,
+                  fade_out=0.08)
 
 
 def squeal(seed, sweep, vowels, seconds):
@@ -163,7 +164,8 @@ def build():
 
 
 def main():
-    out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "data"
+    default = Path(__file__).resolve().parent.parent / "data"
+    out = Path(sys.argv[1]) if len(sys.argv) > 1 else default
     for name, x in build():
         write_wav(out / name, x)
 

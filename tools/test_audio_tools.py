@@ -18,14 +18,16 @@ from xmwriter import C4, C4_RATE, KEY_OFF, Cell, Instrument, Sample, module, tun
 
 class NotationTest(unittest.TestCase):
     def test_note_names(self):
-        for name, number in [("C4", 60), ("A4", 69), ("Bb3", 58), ("F#5", 78), ("Cb4", 59), ("E2", 40), ("G#0", 20)]:
+        for name, number in [("C4", 60), ("A4", 69), ("Bb3", 58), ("F#5", 78), ("Cb4", 59),
+                             ("E2", 40), ("G#0", 20)]:
             with self.subTest(name=name):
                 self.assertEqual(pitch(name), number)
 
     def test_melody_places_notes_and_rests(self):
         notes = melody("A4/1.5 r/0.5 G4/2! | C5/4", start=8)
         self.assertEqual(
-            [(n.start, n.length, n.pitch) for n in notes], [(8.0, 1.5, 69), (10.0, 2.0, 67), (12.0, 4.0, 72)]
+            [(n.start, n.length, n.pitch) for n in notes], [(8.0, 1.5, 69), (10.0, 2.0, 67),
+                                                            (12.0, 4.0, 72)]
         )
         self.assertGreater(notes[1].velocity, notes[0].velocity)
 
@@ -43,7 +45,8 @@ class NotationTest(unittest.TestCase):
 
     def test_drum_grid(self):
         hits = drums("X..x .x..", start=4)
-        self.assertEqual([(h.start, h.velocity > 0.9) for h in hits], [(4.0, True), (4.75, False), (5.25, False)])
+        self.assertEqual([(h.start, h.velocity > 0.9) for h in hits],
+                         [(4.0, True), (4.75, False), (5.25, False)])
         with self.assertRaises(ValueError):
             drums("x-x-")
 
@@ -56,7 +59,8 @@ class OscillatorTest(unittest.TestCase):
             with self.subTest(duty=duty):
                 x = pulse(ph, f, duty)
                 self.assertLess(abs(np.mean(x)), 1e-3)
-                self.assertAlmostEqual(np.mean(x > 1.0 - 2.0 * duty), duty, delta=0.01)  # above the mid level
+                self.assertAlmostEqual(np.mean(x > 1.0 - 2.0 * duty), duty,
+                                       delta=0.01)  # above the mid level
 
 
 class LoopTest(unittest.TestCase):
@@ -64,18 +68,22 @@ class LoopTest(unittest.TestCase):
         """Tails ringing past the loop end must reappear at its start exactly as
         they would when the song repeats."""
         notes = [Note(0, 1, 57, 0.8), Note(2.5, 1.5, 64, 0.8), Note(3.5, 0.5, 69, 0.8)]
-        once = Song(bpm=120, bars=1, echo_feedback=0.5, parts=[Part("pad", notes, echo=0.5), Part("bell", notes)])
+        once = Song(bpm=120, bars=1, echo_feedback=0.5,
+                    parts=[Part("pad", notes, echo=0.5), Part("bell", notes)])
         twice = Song(
             bpm=120,
             bars=2,
             echo_feedback=0.5,
-            parts=[Part(p.instrument, p.notes + [Note(n.start + 4, n.length, n.pitch, n.velocity) for n in p.notes],
+            parts=[Part(p.instrument,
+                        p.notes + [Note(n.start + 4, n.length, n.pitch, n.velocity)
+                                   for n in p.notes],
                         echo=p.echo) for p in once.parts],
         )
         looped = music.render(once, np.random.default_rng(1))
         second = music.render(twice, np.random.default_rng(1))[samples(2.0):]
         self.assertEqual(looped.shape, second.shape)
-        np.testing.assert_allclose(looped - looped.mean(axis=0), second - second.mean(axis=0), atol=1e-9)
+        np.testing.assert_allclose(looped - looped.mean(axis=0), second - second.mean(axis=0),
+                                   atol=1e-9)
         self.assertGreater(np.max(np.abs(looped[:100])), 1e-3)  # the start does carry the fold
 
 
@@ -90,7 +98,8 @@ class ModuleTest(unittest.TestCase):
 
     def small_module(self, data):
         rows = [[Cell(C4, 1, 0x40), Cell()], [Cell(KEY_OFF), Cell(C4 + 7, 1, 0, 0x0C, 0x20)]]
-        inst = Instrument("t", Sample(data, loop_length=len(data) // 2, loop_start=len(data) // 2), ((0, 0), (4, 64)))
+        inst = Instrument("t", Sample(data, loop_length=len(data) // 2, loop_start=len(data) // 2),
+                          ((0, 0), (4, 64)))
         return module("test", 2, 6, 125, [0, 0], [rows], [inst])
 
     def test_layout_accounts_for_every_byte(self):

@@ -79,7 +79,8 @@ class Images(unittest.TestCase):
 
     def test_pixel_art_blocks(self):
         # sprites are drawn small and scaled by whole numbers: every block is one colour
-        for name, block in (("sprites/dravon.png", 4), ("sprites/hivardek.png", 4), ("sprites/bullet.png", 2)):
+        for name, block in (("sprites/dravon.png", 4), ("sprites/hivardek.png", 4),
+                            ("sprites/bullet.png", 2)):
             with self.subTest(name), Image.open(os.path.join(DATA, name)) as im:
                 rgba = im.convert("RGBA")
                 small = rgba.resize((im.width // block, im.height // block), Image.NEAREST)
@@ -110,11 +111,13 @@ class BMFont(unittest.TestCase):
         page = PAGE.match(self.lines[2])
         self.assertIsNotNone(page)
         self.assertEqual(int(COUNT.match(self.lines[3]).group(1)), len(self.glyphs))
-        self.assertTrue(all(len(line) < 256 for line in self.lines), "raylib reads lines into 256 bytes")
+        self.assertTrue(all(len(line) < 256 for line in self.lines),
+                        "raylib reads lines into 256 bytes")
         with Image.open(os.path.join(DATA, "fonts", page.group(2))) as im:
             self.assertEqual(im.size, (scale_w, scale_h))
             self.assertEqual(im.mode, "RGBA")
-            self.assertEqual(im.getchannel("R").getextrema(), (255, 255), "glyphs are white so tints work")
+            self.assertEqual(im.getchannel("R").getextrema(), (255, 255),
+                             "glyphs are white so tints work")
 
     def test_glyph_boxes_inside_page_and_line(self):
         line_height, _, scale_w, scale_h, _ = map(int, self.common.groups())
@@ -128,7 +131,8 @@ class BMFont(unittest.TestCase):
                 self.assertGreater(adv, 0)
 
     def test_glyph_boxes_do_not_overlap(self):
-        boxes = sorted((x, y, x + w, y + h) for _, x, y, w, h, *_ in self.glyphs.values() if w and h)
+        boxes = sorted((x, y, x + w, y + h)
+                       for _, x, y, w, h, *_ in self.glyphs.values() if w and h)
         for i, a in enumerate(boxes):
             for b in boxes[i + 1 :]:
                 overlap = a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
@@ -149,8 +153,10 @@ class Determinism(unittest.TestCase):
         with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
             for out in (a, b):
                 for tool in ("images.py", "bmfont.py", "fonts.py"):
-                    subprocess.run([sys.executable, "-B", os.path.join(HERE, tool), out], check=True)
-            names = sorted(os.path.relpath(os.path.join(d, f), a) for d, _, fs in os.walk(a) for f in fs)
+                    subprocess.run([sys.executable, "-B", os.path.join(HERE, tool), out],
+                                   check=True)
+            names = sorted(os.path.relpath(os.path.join(d, f), a)
+                           for d, _, fs in os.walk(a) for f in fs)
             self.assertGreater(len(names), len(IMAGE_SIZES))
             match, mismatch, errors = filecmp.cmpfiles(a, b, names, shallow=False)
             self.assertEqual((mismatch, errors), ([], []))

@@ -9,7 +9,9 @@ import creatures
 
 
 def logo():
-    """QUARNET in heavy letters: a hot gradient, a dark red extrusion and a thick outline. 50 x 16, shown at x4."""
+    """QUARNET in heavy letters: a hot gradient, a dark red extrusion and a thick outline.
+
+    50 x 16, shown at x4."""
     c = Canvas(50, 16)
     letters = c.placed(text_mask("QUARNET", HEAVY), 1, 1)
     extrusion = (shift(letters, 0, 1) | shift(letters, 0, 2)) & ~letters
@@ -38,7 +40,8 @@ def press_enter():
     return c
 
 
-# Every colour the sprites use, as the light grey that keeps their shapes apart once the card is tinted.
+# Every colour the sprites use, as the light grey that keeps their shapes apart once the card is
+# tinted.
 GREYS = {
     "cream": "cream",
     "yellow": "cream",
@@ -73,7 +76,7 @@ def doubled(canvas):
 
 
 def embossed(c, mask):
-    """Light lettering with a soft grey drop shadow, still readable after the game's dark red tint."""
+    """Light lettering with a soft grey drop shadow, readable after the game's dark red tint."""
     c.fill(shift(mask, 1, 1) & ~mask, "steel")
     c.fill(mask, "cream")
 
@@ -85,7 +88,8 @@ def centred(c, mask, y):
 def ornament(c, y, x0, x1):
     """A thin rule with a diamond in its middle."""
     mid = (x0 + x1) // 2
-    embossed(c, c.rect_mask(x0, y, x1, y) | c.polygon_mask([(mid, y - 2), (mid + 2, y), (mid, y + 2), (mid - 2, y)]))
+    diamond = c.polygon_mask([(mid, y - 2), (mid + 2, y), (mid, y + 2), (mid - 2, y)])
+    embossed(c, c.rect_mask(x0, y, x1, y) | diamond)
 
 
 def credits_card_team():

@@ -75,7 +75,8 @@ def _targets(phrase, n):
             band, level, plosive, buzz = NOISY[name]
             voicing[start:end] = buzz
             if plosive:
-                noises.append((max(start, end - samples(BURST)), end + samples(0.03), band, level, True))
+                noises.append((max(start, end - samples(BURST)), end + samples(0.03), band, level,
+                               True))
             else:
                 noises.append((start, end, band, level, False))
         if step_pitch:
@@ -98,7 +99,8 @@ def speak(phrase, base_hz, rng, shift=1.0, vibrato=0.02, jitter=0.03, growl=0.0,
     t = np.arange(n) / RATE
     wobble = _smooth(rng.standard_normal(n), 0.05)
     wobble /= max(np.max(np.abs(wobble)), 1e-9)
-    f0 = base_hz * _smooth(pitch, 0.04) * (1.0 + vibrato * np.sin(2.0 * np.pi * 6.0 * t)) * (1.0 + jitter * wobble)
+    f0 = (base_hz * _smooth(pitch, 0.04) * (1.0 + vibrato * np.sin(2.0 * np.pi * 6.0 * t))
+          * (1.0 + jitter * wobble))
 
     ph = phase(f0)
     voiced = np.zeros(n)
@@ -106,7 +108,8 @@ def speak(phrase, base_hz, rng, shift=1.0, vibrato=0.02, jitter=0.03, growl=0.0,
         fk = k * f0
         gain = np.zeros(n)
         for j in range(3):
-            gain += FORMANT_GAINS[j] / np.sqrt(1.0 + ((fk - formants[:, j]) / (BANDWIDTHS[j] * 0.5)) ** 2)
+            detune = (fk - formants[:, j]) / (BANDWIDTHS[j] * 0.5)
+            gain += FORMANT_GAINS[j] / np.sqrt(1.0 + detune ** 2)
         gain *= np.clip((TOP_HZ - fk) / 1000.0, 0.0, 1.0) / k**0.3
         voiced += gain * np.sin(2.0 * np.pi * k * ph)
     if growl:

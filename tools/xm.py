@@ -51,7 +51,7 @@ def _tuned(data, **kwargs):
 
 
 def pad_sample():
-    """Three soft squares of 128, 129 and 127 periods in one loop: a slow chorus that loops cleanly."""
+    """Three soft squares of 128, 129 and 127 periods in one loop: a slow chorus that loops."""
     length = 128 * CYCLE
     ph = np.arange(length) / length
     soft_square = [np.exp(-k / 4.0) / k if k % 2 else 0.0 for k in range(1, 16)]
@@ -69,7 +69,8 @@ def bell_sample():
     n = int(2.0 * RATE)
     t = np.arange(n) / RATE
     f = RATE / CYCLE
-    partials = [(1.0, 1.0, 0.9), (2.0, 0.3, 0.45), (2.76, 0.25, 0.3), (4.07, 0.12, 0.18), (5.4, 0.06, 0.1)]
+    partials = [(1.0, 1.0, 0.9), (2.0, 0.3, 0.45), (2.76, 0.25, 0.3), (4.07, 0.12, 0.18),
+                (5.4, 0.06, 0.1)]
     data = sum(a * np.sin(2.0 * np.pi * r * f * t) * np.exp(-t / tau) for r, a, tau in partials)
     data *= fade(n, 0.002, 0.05, rate=RATE)
     return _tuned(data, volume=64, panning=170)
@@ -91,10 +92,12 @@ def drum_sample():
 def instruments():
     return [
         Instrument(
-            "soft pad", pad_sample(), envelope=((0, 0), (30, 64), (72, 54)), sustain_point=2, fadeout=1800,
+            "soft pad", pad_sample(), envelope=((0, 0), (30, 64), (72, 54)), sustain_point=2,
+            fadeout=1800,
             vibrato=(0, 48, 3, 5),
         ),
-        Instrument("triangle bass", bass_sample(), envelope=((0, 0), (2, 64), (30, 44)), sustain_point=2, fadeout=3000),
+        Instrument("triangle bass", bass_sample(), envelope=((0, 0), (2, 64), (30, 44)),
+                   sustain_point=2, fadeout=3000),
         Instrument("bell", bell_sample()),
         Instrument("funeral drum", drum_sample()),
     ]
@@ -129,18 +132,21 @@ def grid():
     for i, note in enumerate(melody(TUNE)):
         row = int(round(note.start * ROWS_PER_BEAT))
         level = 64 if note.start % 4 == 0 else 52
-        cells[row][BELL_A if i % 2 == 0 else BELL_B] = Cell(xm_note(note.pitch), BELL_INST, volume(level))
+        cells[row][BELL_A if i % 2 == 0 else BELL_B] = Cell(xm_note(note.pitch), BELL_INST,
+                                                            volume(level))
     return cells
 
 
 def build():
     cells = grid()
     patterns = [cells[i : i + ROWS_PER_PATTERN] for i in range(0, len(cells), ROWS_PER_PATTERN)]
-    return module("Daily Agony", CHANNELS, SPEED, BPM, list(range(len(patterns))), patterns, instruments())
+    return module("Daily Agony", CHANNELS, SPEED, BPM, list(range(len(patterns))), patterns,
+                  instruments())
 
 
 def main():
-    out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "data"
+    default = Path(__file__).resolve().parent.parent / "data"
+    out = Path(sys.argv[1]) if len(sys.argv) > 1 else default
     out.mkdir(parents=True, exist_ok=True)
     (out / "dailyagony.xm").write_bytes(build())
 

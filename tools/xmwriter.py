@@ -91,7 +91,8 @@ def _instrument(inst):
     header = struct.pack("<I22sBH", INSTRUMENT_HEADER_SIZE, _fixed(inst.name, 22), 0, 1)
     header += struct.pack("<I", SAMPLE_HEADER_SIZE) + bytes(96)  # every note uses sample 0
     header += envelope + bytes(48)
-    header += struct.pack("<BBBBBBBBBB", len(points), 0, inst.sustain_point, 0, 0, 0, 0, 0, volume_type, 0)
+    header += struct.pack("<BBBBBBBBBB", len(points), 0, inst.sustain_point, 0, 0, 0, 0, 0,
+                          volume_type, 0)
     header += struct.pack("<BBBBH", *inst.vibrato, inst.fadeout)
     header = header.ljust(INSTRUMENT_HEADER_SIZE, b"\0")
     kind = SAMPLE_16BIT | (FORWARD_LOOP if s.loop_length else 0)
@@ -112,12 +113,13 @@ def _instrument(inst):
 
 
 def module(name, channels, speed, bpm, orders, patterns, instruments, restart=0):
-    """The bytes of a module: `patterns` are lists of rows, each row a list of one Cell per channel."""
+    """The bytes of a module; `patterns` are lists of rows, each row one Cell per channel."""
     for pattern in patterns:
         for row in pattern:
             if len(row) != channels:
                 raise ValueError("every row needs one cell per channel")
-    head = b"Extended Module: " + _fixed(name, 20) + b"\x1a" + _fixed("Quarnet xm.py", 20) + struct.pack("<H", 0x0104)
+    head = (b"Extended Module: " + _fixed(name, 20) + b"\x1a" + _fixed("Quarnet xm.py", 20)
+            + struct.pack("<H", 0x0104))
     head += struct.pack(
         "<IHHHHHHHH",
         SONG_HEADER_SIZE,
@@ -131,4 +133,5 @@ def module(name, channels, speed, bpm, orders, patterns, instruments, restart=0)
         bpm,
     )
     head += bytes(orders).ljust(256, b"\0")
-    return head + b"".join(_pack_pattern(p) for p in patterns) + b"".join(_instrument(i) for i in instruments)
+    return (head + b"".join(_pack_pattern(p) for p in patterns)
+            + b"".join(_instrument(i) for i in instruments))

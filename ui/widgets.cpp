@@ -20,7 +20,7 @@ constexpr double kBobAmplitude = 4.0;  // px up and down
 constexpr Vector2 kTitlePivot{50, 0};  // px from the line's top-left corner
 
 // Left edge of a text of this width centred on the render width.
-float centredX(float textWidth) {
+float centeredX(float textWidth) {
     return static_cast<float>(GetRenderWidth()) * 0.5f - textWidth * 0.5f;
 }
 
@@ -28,7 +28,7 @@ float centredX(float textWidth) {
 
 bool centeredButton(const std::string& text, float y, float fontSize) {
     Vector2 textSize = MeasureTextEx(defaultFont, text.c_str(), fontSize, kSpacing);
-    float x = centredX(textSize.x);
+    float x = centeredX(textSize.x);
     float width = textSize.x + kPadLeft + kPadRight;
     float height = textSize.y + 2 * kPadVertical;
     Rectangle box{x, y, width > kMinBoxSide ? width : kMinBoxSide,
@@ -52,7 +52,7 @@ void wobblingTitle(const std::string& text, float y) {
     Vector2 textSize = MeasureTextEx(defaultFont, text.c_str(), kTitleSize, kSpacing);
     // In double precision: the game's clock grows large enough for float phases to jitter.
     float rotation = static_cast<float>(std::sin(kRockRate * GetTime()));  // degrees
-    float x = centredX(textSize.x);
+    float x = centeredX(textSize.x);
     float bobbedY = static_cast<float>(std::sin(GetTime()) * kBobAmplitude + y);
     DrawTextPro(defaultFont, text.c_str(), Vector2{x, bobbedY}, kTitlePivot, rotation, kTitleSize,
                 kSpacing, WHITE);

@@ -25,7 +25,7 @@ TEST_F(FrameLoopTest, StartUpOpensWindowAndAudioAndWritesTheHeader) {
     provideGameData();
     ASSERT_TRUE(startUp());
     EXPECT_THAT(rl.calls,
-                ElementsAre("DirectoryExists data", "SetTraceLogLevel 5",
+                ElementsAre("DirectoryExists data", "SetTraceLogLevel " + std::to_string(LOG_ERROR),
                             "InitWindow 800 600 Quarnet!", "InitAudioDevice", "SetTargetFPS 60"));
     auto lines = loggedLines();
     ASSERT_EQ(lines.size(), 3u);
@@ -43,9 +43,9 @@ TEST_F(FrameLoopTest, FirstFrameShowsLoadingThenBootsAfterItIsPresented) {
     ASSERT_TRUE(frame());
     std::vector<std::string> firstFrame(rl.calls.begin(), rl.calls.begin() + 6);
     EXPECT_THAT(firstFrame,
-                ElementsAre("IsKeyDown 342", "BeginDrawing", "ClearBackground 0,0,0,255",
-                            "DrawText 'Loading...' 0 0 20 0,255,0,255", "EndDrawing",
-                            "FileExists data/fonts/ocratolvinrus_lat.otf"));
+                ElementsAre("IsKeyDown " + std::to_string(KEY_LEFT_ALT), "BeginDrawing",
+                            "ClearBackground 0,0,0,255", "DrawText 'Loading...' 0 0 20 0,255,0,255",
+                            "EndDrawing", "FileExists data/fonts/ocratolvinrus_lat.otf"));
     EXPECT_NE(dynamic_cast<StartGameState*>(currentState.get()), nullptr);
     EXPECT_TRUE(networkThread.joinable());
 

@@ -21,8 +21,8 @@ import game
 import processes
 import scenario
 
-MODULES = ["session_test", "early_endings_test", "corrupt_data_test", "record_test", "read_only_test",
-           "soak_test"]
+MODULES = ["session_test", "early_endings_test", "corrupt_data_test", "record_test",
+           "read_only_test", "soak_test"]
 # Run only when named with --module: it takes minutes of its own.
 SEPARATE_MODULES = ["damaged_data_table_test"]
 
@@ -81,8 +81,8 @@ def main():
     for run, errors in game.sanitizer_reports:
         print("\nSanitizer report of the run %r:\n%s" % (run, errors), flush=True)
     passed = result.wasSuccessful() and result.testsRun > 0 and not game.sanitizer_reports
-    print("E2E %s in %.0f s; artefacts in %s" % ("PASS" if passed else "FAIL",
-                                                  time.monotonic() - started, args.artifacts))
+    print("E2E %s in %.0f s; artefacts in %s"
+          % ("PASS" if passed else "FAIL", time.monotonic() - started, args.artifacts))
     return 0 if passed else 1
 
 

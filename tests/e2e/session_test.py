@@ -10,12 +10,17 @@ from scenario import (BOOT, CONNECT, CREDITS, DATA_FINE, END, EXIT_TIMEOUT, HEAD
                       SCREEN_TIMEOUT, Scenario)
 
 SILENCE_RMS = 100  # 16-bit sample units (about -50 dBFS); the menu music alone is far above it
-NEW_RECORD = re.compile(rb'\{"hiscore":[1-9][0-9]*,"name":"Unnamed"\}')
+# Below any score a game can end with, so that the game, whatever it scores, must rewrite it.
+OLD_RECORD = b'{"hiscore":-1,"name":"Earlier"}'
+NEW_RECORD = re.compile(rb'\{"hiscore":(0|[1-9][0-9]*),"name":"Unnamed"\}')
 
 
 class WholeSession(Scenario):
     def test_whole_session(self):
         work = self.workdir("work")
+        record_path = os.path.join(work, RECORD_NAME)
+        with open(record_path, "wb") as record:
+            record.write(OLD_RECORD)
         game = self.start(work, "session")
         self.boot_to_menu(game)
 
@@ -49,13 +54,11 @@ class WholeSession(Scenario):
         with open(os.path.join(work, LOG_NAME), "rb") as log:
             self.assertEqual(game.stdout(), log.read(), "standard output and the log differ")
 
-        # No record file before: a game without points leaves none, one with points writes it.
-        record_path = os.path.join(work, RECORD_NAME)
-        if os.path.exists(record_path):
-            with open(record_path, "rb") as record:
-                content = record.read()
-            self.assertTrue(NEW_RECORD.fullmatch(content),
-                            "record file after a new record: %r" % content)
+        # Every score beats the record stored before, so the file now holds the game's score.
+        with open(record_path, "rb") as record:
+            content = record.read()
+        self.assertTrue(NEW_RECORD.fullmatch(content),
+                        "record file after a new record: %r" % content)
 
         seconds, rms, loud = sound.loudness(game.sound_path())
         with open(os.path.join(self.shots, "sound.txt"), "w") as note:

@@ -121,17 +121,17 @@ in_root --listfiles quarnet >"$work/files"
 
 step "checking the installed tree"
 usr="$root/usr"
-[[ -x $usr/bin/quarnet ]] || die "no launcher in bin"
-[[ $(head -c 4 "$usr/libexec/quarnet/quarnet") == $'\x7fELF' ]] || die "no game binary in libexec/quarnet"
-diff -r "$source_dir/data" "$usr/share/quarnet/data" || die "the installed data differs from data/"
-for licence in raylib.LICENSE glfw.LICENSE.md defaultfont.LICENSE ocratolvinrus_lat.LICENSE; do
-  [[ -s $usr/share/doc/quarnet/$licence ]] || die "no $licence in share/doc/quarnet"
+[[ -x $usr/games/quarnet ]] || die "no launcher in games"
+[[ $(head -c 4 "$usr/lib/games/quarnet/quarnet") == $'\x7fELF' ]] || die "no game binary in lib/games/quarnet"
+diff -r "$source_dir/data" "$usr/share/games/quarnet/data" || die "the installed data differs from data/"
+for doc in copyright changelog.gz; do
+  [[ -s $usr/share/doc/quarnet/$doc ]] || die "no $doc in share/doc/quarnet"
 done
 desktop="$usr/share/applications/quarnet.desktop"
 desktop-file-validate "$desktop" || die "the desktop entry does not validate"
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 icon_name=$(sed -n 's/^Icon=//p' "$desktop")
-[[ -x $usr/bin/$exec_name ]] || die "the desktop entry runs '$exec_name', which is not in bin"
+[[ -x $usr/games/$exec_name ]] || die "the desktop entry runs '$exec_name', which is not in games"
 icons=("$usr"/share/icons/hicolor/*/apps/"$icon_name".png)
 [[ -f $usr/share/icons/hicolor/48x48/apps/$icon_name.png ]] || die "no 48x48 icon, which the theme requires"
 for icon in "${icons[@]}"; do
@@ -154,7 +154,7 @@ display=":$(head -n 1 "$work/display")"
 game_dir="$home/.local/share/quarnet"
 log="$game_dir/quarnet_log.txt"
 # Started by name through PATH, as the desktop entry does.
-env -i HOME="$home" PATH="$usr/bin:/usr/bin:/bin" DISPLAY="$display" "$exec_name" >"$work/game.out" 2>&1 &
+env -i HOME="$home" PATH="$usr/games:/usr/bin:/bin" DISPLAY="$display" "$exec_name" >"$work/game.out" 2>&1 &
 game_pid=$!
 # A key press skips a good part of the credits; the menu ignores this one.
 for _ in $(seq 90); do
@@ -182,7 +182,12 @@ wait "$game_pid" || status=$?
 game_pid=""
 [[ $status == 0 ]] || { cat "$work/game.out"; die "the game exited with status $status"; }
 [[ $(tail -n 1 "$log") == "=========== End of Log ==============" ]] || die "the log does not end the run: $(tail -n 3 "$log")"
-[[ $(readlink "$game_dir/data") == "$(cd "$usr/share/quarnet/data" && pwd -P)" ]] ||
+# The banner carries the time the build was stamped with (the last commit's), in __DATE__ __TIME__ form.
+if [[ -f $build/source_date_epoch ]]; then
+  stamp="Quarnet build: $(LC_ALL=C date -u -d "@$(cat "$build/source_date_epoch")" '+%b %e %Y %H:%M:%S')"
+  grep -qxF "$stamp" "$log" || die "the log has no '$stamp': $(grep -F 'Quarnet build:' "$log")"
+fi
+[[ $(readlink "$game_dir/data") == "$(cd "$usr/share/games/quarnet/data" && pwd -P)" ]] ||
   die "data in the game directory links to '$(readlink "$game_dir/data")'"
 kill "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null || true

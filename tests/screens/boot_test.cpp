@@ -1,5 +1,7 @@
 #include "screens/boot.h"
 
+#include <iterator>
+
 #include <gmock/gmock.h>
 
 #include "app/game_state.h"
@@ -12,18 +14,6 @@
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-
-namespace {
-const std::vector<std::string> kRequiredFiles = {
-    "data/fonts/ocratolvinrus_lat.otf",
-    "data/fonts/defaultfont.fnt",
-    "data/tink.wav",
-    "data/sprites/bg_menu.png",
-    "data/sprites/menu_enter.png",
-    "data/sprites/menu_logo.png",
-    "data/menu_music.ogg",
-};
-}  // namespace
 
 class BootTest : public GameTest {
 protected:
@@ -65,6 +55,17 @@ TEST_F(BootTest, LogsItsStepsInOrderAndStartsTheWorker) {
     EXPECT_EQ(colorText(state->textColor), "0,255,0,255");
 }
 
+// The one place the tests spell the list out: everything else takes it from the game.
+TEST_F(BootTest, ChecksTheSevenRequiredFilesInOrder) {
+    provideGameData();
+    boot();
+    EXPECT_THAT(
+        rl.callsNamed("FileExists"),
+        ElementsAre("data/fonts/ocratolvinrus_lat.otf", "data/fonts/defaultfont.fnt",
+                    "data/tink.wav", "data/sprites/bg_menu.png", "data/sprites/menu_enter.png",
+                    "data/sprites/menu_logo.png", "data/menu_music.ogg"));
+}
+
 TEST_F(BootTest, LoadsTheSharedAssetsInOrderAndPlaysTheChimeLast) {
     provideGameData();
     rl.imageSizes["data/sprites/bullet.png"] = {16, 9};
@@ -98,7 +99,7 @@ TEST_F(BootTest, LoadsTheSharedAssetsInOrderAndPlaysTheChimeLast) {
 }
 
 TEST_F(BootTest, AMissingRequiredFileStopsTheCheckAndEndsTheRun) {
-    for (size_t missing = 0; missing < kRequiredFiles.size(); ++missing) {
+    for (size_t missing = 0; missing < std::size(kRequiredFiles); ++missing) {
         SCOPED_TRACE(kRequiredFiles[missing]);
         resetGameGlobals();
         rl.reset();
@@ -106,8 +107,8 @@ TEST_F(BootTest, AMissingRequiredFileStopsTheCheckAndEndsTheRun) {
         rl.files.erase(kRequiredFiles[missing]);
         boot();
 
-        std::vector<std::string> tested(kRequiredFiles.begin(),
-                                        kRequiredFiles.begin() + missing + 1);
+        std::vector<std::string> tested(std::begin(kRequiredFiles),
+                                        std::begin(kRequiredFiles) + missing + 1);
         EXPECT_THAT(rl.callsNamed("FileExists"), ElementsAreArray(tested));
         EXPECT_THAT(bootLines(),
                     ElementsAre("Initialized StartGameState!",

@@ -1,6 +1,7 @@
 #include "screens/main_menu.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -52,7 +53,7 @@ protected:
     }
 
     // A menu made current and entered the way switchState does it, showing the given sub-screen.
-    static MainMenuGameState& startMenu(MenuScreen screen = Main) {
+    static MainMenuGameState& startMenu(MenuScreen screen = MenuScreen::Main) {
         currentState = std::make_unique<MainMenuGameState>();
         auto& menu = static_cast<MainMenuGameState&>(*currentState);
         menu.enter();
@@ -168,128 +169,155 @@ const std::vector<std::string> kLobbyWithoutButton{kDimBackground, kReturnHint, 
 INSTANTIATE_TEST_SUITE_P(
     Transitions, MenuFrameTest,
     ::testing::Values(
-        MenuFrameCase{"MainIdle", Main, {}, kMainScreen, Main, false, {}, {}},
         MenuFrameCase{
-            "MainEnterStarts", Main, {{KEY_ENTER}}, {kBackground, kLogo}, Main, true, {kStop}, {}},
+            "MainIdle", MenuScreen::Main, {}, kMainScreen, MenuScreen::Main, false, {}, {}},
+        MenuFrameCase{"MainEnterStarts",
+                      MenuScreen::Main,
+                      {{KEY_ENTER}},
+                      {kBackground, kLogo},
+                      MenuScreen::Main,
+                      true,
+                      {kStop},
+                      {}},
         MenuFrameCase{"MainStartClicked",
-                      Main,
+                      MenuScreen::Main,
                       {{}, false, kStartButton},
                       {kBackground, kLogo, "box 240"},
-                      Main,
+                      MenuScreen::Main,
                       true,
                       {kStop},
                       {}},
         MenuFrameCase{"MainEnterWithLeftAlt",
-                      Main,
+                      MenuScreen::Main,
                       {{KEY_ENTER}, true},
                       {kBackground, kLogo, "box 300", kMultiplayerLabel},
-                      Main,
+                      MenuScreen::Main,
                       false,
                       {},
                       {}},
         MenuFrameCase{"MainStartClickedWithLeftAlt",
-                      Main,
+                      MenuScreen::Main,
                       {{}, true, kStartButton},
                       {kBackground, kLogo, "box 240", "box 300", kMultiplayerLabel},
-                      Main,
+                      MenuScreen::Main,
                       false,
                       {},
                       {}},
         MenuFrameCase{"MainMultiplayerClicked",
-                      Main,
+                      MenuScreen::Main,
                       {{}, false, kMultiplayerButton},
                       {kBackground, kLogo, "box 240", kStartLabel, "box 300"},
-                      Multiplayer,
+                      MenuScreen::Multiplayer,
                       false,
                       {kQuieter},
                       {}},
         MenuFrameCase{"MainEnterWithLeftAltAndMultiplayerClicked",
-                      Main,
+                      MenuScreen::Main,
                       {{KEY_ENTER}, true, kMultiplayerButton},
                       {kBackground, kLogo, "box 300"},
-                      Multiplayer,
+                      MenuScreen::Multiplayer,
                       false,
                       {kQuieter},
                       {}},
-        MenuFrameCase{"MainIgnoresM", Main, {{KEY_M}}, kMainScreen, Main, false, {}, {}},
-        MenuFrameCase{
-            "MultiplayerIdle", Multiplayer, {}, kMultiplayerScreen, Multiplayer, false, {}, {}},
+        MenuFrameCase{"MainIgnoresM",
+                      MenuScreen::Main,
+                      {{KEY_M}},
+                      kMainScreen,
+                      MenuScreen::Main,
+                      false,
+                      {},
+                      {}},
+        MenuFrameCase{"MultiplayerIdle",
+                      MenuScreen::Multiplayer,
+                      {},
+                      kMultiplayerScreen,
+                      MenuScreen::Multiplayer,
+                      false,
+                      {},
+                      {}},
         MenuFrameCase{"MultiplayerMGoesBack",
-                      Multiplayer,
+                      MenuScreen::Multiplayer,
                       {{KEY_M}},
                       kMultiplayerScreen,
-                      Main,
+                      MenuScreen::Main,
                       false,
                       {kLouder},
                       {}},
         MenuFrameCase{
             "MultiplayerCreateClicked",
-            Multiplayer,
+            MenuScreen::Multiplayer,
             {{}, false, kCreateButton},
             {kDimBackground, kBackHint, kMultiplayerTitle, "box 280", "box 340", kConnectLabel},
-            CreateGame,
+            MenuScreen::CreateGame,
             false,
             {},
             {}},
         MenuFrameCase{
             "MultiplayerConnectClicked",
-            Multiplayer,
+            MenuScreen::Multiplayer,
             {{}, false, kConnectButton},
             {kDimBackground, kBackHint, kMultiplayerTitle, "box 280", kCreateLabel, "box 340"},
-            Connect,
+            MenuScreen::Connect,
             false,
             {},
             {}},
         MenuFrameCase{
             "MultiplayerMWithCreateClicked",
-            Multiplayer,
+            MenuScreen::Multiplayer,
             {{KEY_M}, false, kCreateButton},
             {kDimBackground, kBackHint, kMultiplayerTitle, "box 280", "box 340", kConnectLabel},
-            CreateGame,
+            MenuScreen::CreateGame,
             false,
             {kLouder},
             {}},
         MenuFrameCase{
             "MultiplayerMWithConnectClicked",
-            Multiplayer,
+            MenuScreen::Multiplayer,
             {{KEY_M}, false, kConnectButton},
             {kDimBackground, kBackHint, kMultiplayerTitle, "box 280", kCreateLabel, "box 340"},
-            Connect,
+            MenuScreen::Connect,
             false,
             {kLouder},
             {}},
         MenuFrameCase{"ConnectIsNotImplemented",
-                      Connect,
+                      MenuScreen::Connect,
                       {{KEY_M, KEY_ENTER}, false, kStartButton},
                       {},
-                      Main,
+                      MenuScreen::Main,
                       false,
                       {kLouder},
                       {"Unimplemented multiplayer menu action"}},
         MenuFrameCase{"CreateGameOpensTheLobby",
-                      CreateGame,
+                      MenuScreen::CreateGame,
                       {{KEY_M, KEY_ENTER}, false, kStartButton},
                       {},
-                      Lobby,
+                      MenuScreen::Lobby,
                       false,
                       {},
                       {}},
-        MenuFrameCase{"LobbyIdle", Lobby, {}, kLobbyScreen, Lobby, false, {}, {}},
         MenuFrameCase{
-            "LobbyMLeaves", Lobby, {{KEY_M}}, kLobbyWithoutButton, Main, false, {kLouder}, {}},
+            "LobbyIdle", MenuScreen::Lobby, {}, kLobbyScreen, MenuScreen::Lobby, false, {}, {}},
+        MenuFrameCase{"LobbyMLeaves",
+                      MenuScreen::Lobby,
+                      {{KEY_M}},
+                      kLobbyWithoutButton,
+                      MenuScreen::Main,
+                      false,
+                      {kLouder},
+                      {}},
         MenuFrameCase{"LobbyReturnClicked",
-                      Lobby,
+                      MenuScreen::Lobby,
                       {{}, false, kReturnButton},
                       {kDimBackground, kReturnHint, kLobbyTitle, kGamemodeHint, "box 470"},
-                      Main,
+                      MenuScreen::Main,
                       false,
                       {kLouder},
                       {}},
         MenuFrameCase{"LobbyMWithReturnClicked",
-                      Lobby,
+                      MenuScreen::Lobby,
                       {{KEY_M}, false, kReturnButton},
                       kLobbyWithoutButton,
-                      Main,
+                      MenuScreen::Main,
                       false,
                       {kLouder},
                       {}}),
@@ -301,7 +329,7 @@ TEST_F(MenuTest, EnterLogsThenLoadsItsImagesAndPlaysLoopingMusic) {
     rl.musicLoopsOnLoad = false;
     currentState = std::make_unique<MainMenuGameState>();
     auto& menu = static_cast<MainMenuGameState&>(*currentState);
-    EXPECT_EQ(menu.menuScreen, Main);
+    EXPECT_EQ(menu.menuScreen, MenuScreen::Main);
     EXPECT_FALSE(menu.startGameRequested);
     EXPECT_TRUE(rl.calls.empty()) << "construction loads nothing";
 
@@ -370,13 +398,16 @@ TEST_F(MenuTest, StartRequestHandsOverToTheGameInTheNextFrame) {
 TEST_F(MenuTest, TheWayThroughTheLobbyAndBackSetsTheVolumeTwice) {
     MainMenuGameState& menu = startMenu();
     const std::vector<std::pair<Input, MenuScreen>> steps{
-        {{{}, false, kMultiplayerButton}, Multiplayer},
-        {{{}, false, kCreateButton}, CreateGame},
-        {{}, Lobby},
-        {{}, Lobby},
-        {{{KEY_M}}, Main},
-        {{}, Main},
+        {{{}, false, kMultiplayerButton}, MenuScreen::Multiplayer},
+        {{{}, false, kCreateButton}, MenuScreen::CreateGame},
+        {{}, MenuScreen::Lobby},
+        {{}, MenuScreen::Lobby},
+        {{{KEY_M}}, MenuScreen::Main},
+        {{}, MenuScreen::Main},
     };
+    const NetworkLayer::Calls& calls = NetworkLayer::instance().calls();
+    const std::int64_t opensBefore = calls.openLobby;
+    const std::int64_t closesBefore = calls.closeLobby;
     std::vector<std::string> volumes;
     for (const auto& [input, screen] : steps) {
         menuFrame(input);
@@ -387,19 +418,29 @@ TEST_F(MenuTest, TheWayThroughTheLobbyAndBackSetsTheVolumeTwice) {
     }
     EXPECT_EQ(volumes, (std::vector<std::string>{kMusic + " 0.3", kMusic + " 1"}));
     EXPECT_FALSE(menu.startGameRequested);
+    EXPECT_EQ(calls.openLobby - opensBefore, 1);
+    EXPECT_EQ(calls.closeLobby - closesBefore, 1);
 }
 
-// The network layer does nothing yet, so init leaves no trace of its own; what can be seen is that
-// creating a game leaves the boot's networkReady alone, whatever it was, and opens the lobby.
+// Creating a game starts the network layer only when the boot has not, opens the lobby once, and
+// leaves the boot's networkReady alone, whatever it was.
 class CreateGameTest : public MenuTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(CreateGameTest, OpensTheLobbyAndLeavesNetworkReadyAlone) {
-    networkReady = GetParam();
-    MainMenuGameState& menu = startMenu(CreateGame);
+    const bool ready = GetParam();
+    networkReady = ready;
+    MainMenuGameState& menu = startMenu(MenuScreen::CreateGame);
+    const NetworkLayer::Calls& calls = NetworkLayer::instance().calls();
+    const std::int64_t initsBefore = calls.init;
+    const std::int64_t opensBefore = calls.openLobby;
+    const std::int64_t closesBefore = calls.closeLobby;
 
     menuFrame();
-    EXPECT_EQ(networkReady, GetParam());
-    EXPECT_EQ(menu.menuScreen, Lobby);
+    EXPECT_EQ(calls.init - initsBefore, ready ? 0 : 1);
+    EXPECT_EQ(calls.openLobby - opensBefore, 1);
+    EXPECT_EQ(calls.closeLobby - closesBefore, 0);
+    EXPECT_EQ(networkReady, ready);
+    EXPECT_EQ(menu.menuScreen, MenuScreen::Lobby);
 
     menuFrame();
     EXPECT_EQ(drawn(), kLobbyScreen) << "no peer is awaited, so there is no waiting line";

@@ -1,6 +1,7 @@
 #include "tests/support/game_test.h"
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/game_state.h"
@@ -10,6 +11,7 @@
 #include "gameplay/actor.h"
 #include "gameplay/gameplay_state.h"
 #include "record/player_record.h"
+#include "screens/boot.h"
 #include "screens/shared_assets.h"
 
 namespace {
@@ -64,9 +66,8 @@ void GameTest::TearDown() {
 }
 
 void GameTest::provideGameData() {
-    rl.files.insert({"data", "data/fonts/ocratolvinrus_lat.otf", "data/fonts/defaultfont.fnt",
-                     "data/tink.wav", "data/sprites/bg_menu.png", "data/sprites/menu_enter.png",
-                     "data/sprites/menu_logo.png", "data/menu_music.ogg"});
+    rl.files.insert("data");
+    rl.files.insert(std::begin(kRequiredFiles), std::end(kRequiredFiles));
 }
 
 bool GameTest::frame() {
