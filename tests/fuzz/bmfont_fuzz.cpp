@@ -19,7 +19,8 @@ std::string fontPath;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     startRaylib();
     const std::string& dir = scratchDirectory();
-    const std::filesystem::path page = std::filesystem::path(QUARNET_SOURCE_DIR) / "data/fonts/defaultfont_0.png";
+    const std::filesystem::path page =
+        std::filesystem::path(QUARNET_SOURCE_DIR) / "data/fonts/defaultfont_0.png";
     for (const char* name : {"/defaultfont_0.png", "/defaultfont_1.png"}) {
         std::filesystem::copy_file(page, dir + name);
     }

@@ -1,7 +1,7 @@
 // libFuzzer target for raylib's music streams of one file type (MUSIC_FILE_TYPE: ".ogg" for
-// stb_vorbis, ".xm" for jar_xm): load, then decode several buffers' worth through UpdateMusicStream,
-// as the game's frames do. Restarting the stream marks both of its buffers for refilling, so each
-// update decodes without waiting for the (silent) device to play them.
+// stb_vorbis, ".xm" for jar_xm): load, then decode several buffers' worth through
+// UpdateMusicStream, as the game's frames do. Restarting the stream marks both of its buffers for
+// refilling, so each update decodes without waiting for the (silent) device to play them.
 #include <cstddef>
 #include <cstdint>
 
