@@ -167,8 +167,8 @@ def fnt_set(tag, key, value, glyph=None):
     def edit(lines):
         out = []
         for line in lines:
-            if line.startswith(tag + " ") and (glyph is None or
-                                                re.search(r"\bid=%d\b" % glyph, line)):
+            chosen = glyph is None or re.search(r"\bid=%d\b" % glyph, line)
+            if line.startswith(tag + " ") and chosen:
                 line = re.sub(r"\b%s=\S*" % key, "%s=%s" % (key, value), line)
             out.append(line)
         return out

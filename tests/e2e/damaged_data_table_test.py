@@ -344,8 +344,8 @@ class DamagedDataTable(unittest.TestCase):
                     name, "FAIL" if error else "ok", seconds, peak,
                     "  " + error.splitlines()[0] if error else ""))
             summary.write("%d cases, %d workers, %.0f s\n" % (len(results), WORKERS, elapsed))
-        print("\n%d damaged-data cases with %d workers in %.0f s" % (len(results), WORKERS,
-                                                                    elapsed))
+        print("\n%d damaged-data cases with %d workers in %.0f s" %
+              (len(results), WORKERS, elapsed))
         for name, error, _seconds, _peak in results:
             with self.subTest(name):
                 if error:
