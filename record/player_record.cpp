@@ -1,12 +1,13 @@
 #include "record/player_record.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -15,6 +16,8 @@ std::int32_t highScore = 0;
 namespace {
 
 constexpr const char* kRecordPath = "userdata.qrud";
+// A record is a few dozen bytes; anything much bigger is not one, and is not read into memory.
+constexpr std::size_t kMaxRecordBytes = 64 * 1024;
 constexpr double kTwoTo31 = 2147483648.0;  // one past the largest 32-bit score
 
 // Two's complement reading of the low 32 bits, spelled out so that no narrowing is left to the
@@ -104,6 +107,50 @@ void replaceFileAtomically(const std::string& path, const std::string& text) {
     syncDirectory(".");
 }
 
+// Up to limit bytes from fd, to its end; nothing when a read fails.
+std::optional<std::string> readUpTo(int fd, std::size_t limit) {
+    std::string text(limit, '\0');
+    std::size_t length = 0;
+    while (length < limit) {
+        ssize_t got = read(fd, &text[length], limit - length);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        length += static_cast<std::size_t>(got);
+    }
+    text.resize(length);
+    return text;
+}
+
+// The record file's content when it is a regular file of at most kMaxRecordBytes; nothing
+// otherwise. Only a regular file ends and answers at once: a directory fails the read, a device
+// may never end, and a named pipe blocks the open until a writer comes. So the open does not wait,
+// and what was opened is checked before a byte is read.
+std::optional<std::string> readRecordFile(const char* path) {
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    std::optional<std::string> text;
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::uintmax_t>(status.st_size) <= kMaxRecordBytes) {
+        // One byte more than allowed tells a file that grew since the check.
+        text = readUpTo(fd, kMaxRecordBytes + 1);
+        if (text && text->size() > kMaxRecordBytes) {
+            text.reset();
+        }
+    }
+    close(fd);
+    return text;
+}
+
 }  // namespace
 
 void to_json(nlohmann::json& j, const PlayerRecord& record) {
@@ -118,10 +165,11 @@ void from_json(const nlohmann::json& j, PlayerRecord& record) {
 }
 
 void loadPlayerRecord() {
-    std::ifstream file(kRecordPath);
-    if (!file) {
+    std::optional<std::string> text = readRecordFile(kRecordPath);
+    if (!text) {
         return;
     }
+    std::istringstream file(*text);
     try {
         nlohmann::json value;
         file >> value;  // the first JSON value only; whatever follows it is not read

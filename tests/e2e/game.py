@@ -15,6 +15,7 @@ WINDOW_TITLE = "Quarnet!"
 POLL = 0.05  # s between looks at the log
 PRESS = 0.1  # s a key or mouse button is held: several frames, so the game sees it go down and up
 POINTER_SETTLE = 0.1  # s after moving the pointer, so the game has read its new place
+ARTEFACT_LIMIT = 16 << 20  # bytes: a larger output or record file is not copied to the artefacts
 SCREEN_POLL = 0.2  # s between screenshots while waiting for a screen: leaves the cores to the game
 
 # Runs a command in a directory made read-only for it alone: a read-only bind mount in a mount
@@ -79,6 +80,7 @@ class Game:
         self.shots_dir = shots_dir
         self.display = display
         self.window = None
+        self.keys = set()  # every key pressed, for close() to release on the server
         self.cursor = 0  # log lines before this index have been waited for already
         self.log = LogTail(os.path.join(workdir, LOG_NAME))
         os.makedirs(run_dir, exist_ok=True)
@@ -151,6 +153,7 @@ class Game:
         self.release(name)
 
     def hold(self, name):
+        self.keys.add(name)
         self.xdotool("keydown", "--window", self.window, name)
 
     def release(self, name):
@@ -229,6 +232,12 @@ class Game:
         """Stops the game and the recording; keeps its output, log and record file with the
         screenshots."""
         processes.stop(self.process)
+        # A key pressed into the focused window goes down on the X server itself; its release sent
+        # to a window that has closed meanwhile (Escape quits on the press) is lost, and the key
+        # would stay down, repeating into the next game on the same server.
+        if self.keys:
+            self.xdotool("keyup", *sorted(self.keys))
+            self.keys.clear()
         if self.recorder:
             processes.stop(self.recorder)
         os.makedirs(self.shots_dir, exist_ok=True)
@@ -242,6 +251,8 @@ class Game:
         for source in (self.output_path("stdout.txt"), self.output_path("stderr.txt"),
                        os.path.join(self.workdir, LOG_NAME),
                        os.path.join(self.workdir, RECORD_NAME)):
-            if os.path.exists(source):
+            # Only what is a small regular file: a test may put a directory, a pipe, a link to a
+            # device or a huge file in the record's place.
+            if os.path.isfile(source) and os.path.getsize(source) <= ARTEFACT_LIMIT:
                 shutil.copyfile(source, os.path.join(self.shots_dir,
                                                      run + "-" + os.path.basename(source)))

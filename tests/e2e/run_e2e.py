@@ -2,7 +2,8 @@
 """Plays the real Quarnet binary under a private X server and sound server and checks what it does.
 
     run_e2e.py --binary BUILD/quarnet --data DATA_DIR --artifacts DIR [--timeout S] [-k PATTERN]...
-               [--soak-games N] [--game-env NAME=VALUE]... [--sanitized]
+               [--module NAME]... [--case PATTERN]... [--soak-games N] [--game-env NAME=VALUE]...
+               [--sanitized]
 
 Screenshots, the game's output, log and record files and the servers' logs go to DIR, one
 directory per scenario. Exits 0 when every scenario passed and no game reported a sanitizer
@@ -22,6 +23,8 @@ import scenario
 
 MODULES = ["session_test", "early_endings_test", "corrupt_data_test", "record_test",
            "read_only_test", "soak_test"]
+# Run only when named with --module: it takes minutes of its own.
+SEPARATE_MODULES = ["damaged_data_table_test"]
 
 
 def give_up(signum, _frame):
@@ -42,6 +45,11 @@ def main():
     parser.add_argument("--timeout", type=int, default=420, help="seconds for the whole suite")
     parser.add_argument("-k", dest="patterns", action="append",
                         help="run only the tests whose names contain this")
+    parser.add_argument("--module", dest="modules", action="append",
+                        choices=MODULES + SEPARATE_MODULES,
+                        help="run only the tests of this module (default: %s)" % ", ".join(MODULES))
+    parser.add_argument("--case", dest="cases", action="append", default=[],
+                        help="in a table test, run only the cases whose names contain this")
     parser.add_argument("--soak-games", type=int, default=3,
                         help="games in a row for the soak scenario (at least 2)")
     parser.add_argument("--game-env", action="append", default=[], metavar="NAME=VALUE",
@@ -54,7 +62,7 @@ def main():
         parser.error("--soak-games must be at least 2")
     game_env = dict(item.split("=", 1) for item in args.game_env)
     scenario.configure(args.binary, args.data, args.artifacts, game_env, args.soak_games,
-                       args.sanitized)
+                       args.sanitized, args.cases)
     os.makedirs(args.artifacts, exist_ok=True)
 
     signal.signal(signal.SIGALRM, give_up)
@@ -64,7 +72,7 @@ def main():
     loader = unittest.TestLoader()
     if args.patterns:
         loader.testNamePatterns = ["*%s*" % p for p in args.patterns]
-    suite = unittest.TestSuite(loader.loadTestsFromName(name) for name in MODULES)
+    suite = unittest.TestSuite(loader.loadTestsFromName(name) for name in args.modules or MODULES)
     started = time.monotonic()
     try:
         result = unittest.TextTestRunner(stream=sys.stdout, verbosity=2).run(suite)

@@ -49,19 +49,22 @@ class Settings:
     game_env = {}  # added to the environment of the game alone, not of the servers and tools
     soak_games = 3
     sanitized = False  # the game is built with the address and undefined-behaviour sanitizers
+    cases = []  # names of table cases to run, in part; all when empty
 
 
 settings = Settings()
 temporary_roots = []  # every scenario class's temporary directory, for a suite that has to give up
 
 
-def configure(binary, data, artifacts, game_env=None, soak_games=3, sanitized=False):
+def configure(binary, data, artifacts, game_env=None, soak_games=3, sanitized=False,
+              cases=None):
     settings.binary = os.path.abspath(binary)
     settings.data = os.path.abspath(data)
     settings.artifacts = os.path.abspath(artifacts)
     settings.game_env = dict(game_env or {})
     settings.soak_games = soak_games
     settings.sanitized = sanitized
+    settings.cases = list(cases or [])
 
 
 class Scenario(unittest.TestCase):

@@ -23,6 +23,7 @@
 namespace {
 
 constexpr std::int32_t kUntouched = 0x5EED;  // a score no short input is likely to hold
+constexpr std::size_t kMaxRecordBytes = 64 * 1024;
 
 std::string scratch;  // the directory the inputs are written into
 int home = -1;        // the fuzzer's own working directory, where it keeps its corpus
@@ -102,7 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
-    std::int32_t expected = expectedScore(text).value_or(kUntouched);
+    // A file larger than 64 KiB is no record, whatever it starts with.
+    std::int32_t expected =
+        size > kMaxRecordBytes ? kUntouched : expectedScore(text).value_or(kUntouched);
     if (read != expected) {
         std::fprintf(stderr, "high score %d, expected %d\n", read, expected);
         std::abort();
