@@ -3,7 +3,8 @@
 
     make_copyright.py OUTPUT PROJECT_DIR COMPILER INCLUDE_DIR LIBRARY...
 
-LIBRARY is NAME=SOURCE_DIR:ARCHIVE:DEFINES (DEFINES separated by commas), one for each static library
+LIBRARY is NAME=SOURCE_DIR:ARCHIVE:DEFINES (DEFINES separated by commas), one for each static
+library
 linked into the game. The project's part comes from LICENSE and the licence files beside the fonts;
 each library's part from the copyright file of its Debian source package, keeping only the entries
 that cover a file the compiler reads when it builds the objects that are in the library's archive.
@@ -51,18 +52,22 @@ def licence_names(expression):
 
 def indented(text):
     """Free text as a field's continuation lines."""
-    return "\n".join(" " + line.rstrip() if line.strip() else " ." for line in text.strip("\n").splitlines())
+    lines = text.strip("\n").splitlines()
+    return "\n".join(" " + line.rstrip() if line.strip() else " ." for line in lines)
 
 
 def files_read(source_dir, archive, defines, compiler, include_dir):
-    """Paths, relative to SOURCE_DIR, of every file the compiler reads to build the archive's objects."""
-    members = subprocess.run(["ar", "t", archive], check=True, capture_output=True, text=True).stdout.split()
+    """Paths, relative to SOURCE_DIR, of every file the compiler reads to build the archive's
+    objects."""
+    listing = subprocess.run(["ar", "t", archive], check=True, capture_output=True, text=True)
+    members = listing.stdout.split()
     used = set()
     for member in members:
         unit = os.path.join("src", member.removesuffix(".o"))
         if not os.path.isfile(os.path.join(source_dir, unit)):
             sys.exit(f"make_copyright: {archive} holds {member}, but {source_dir} has no {unit}")
-        command = [compiler, "-x", "c", "-MM", "-I", os.path.join(source_dir, "src"), "-I", include_dir]
+        command = [compiler, "-x", "c", "-MM",
+                   "-I", os.path.join(source_dir, "src"), "-I", include_dir]
         command += ["-D" + d for d in defines] + [os.path.join(source_dir, unit)]
         rule = subprocess.run(command, check=True, capture_output=True, text=True).stdout
         for path in rule.replace("\\\n", " ").split(":", 1)[1].split():
@@ -94,8 +99,10 @@ def library_part(name, source_dir, used):
             texts.append((short, text, None))
         comment = None
         if not files:
-            comment = f"{name} from the Debian source package {package} {version}, linked statically."
-        files.append((" ".join(f"{name}/{p}" for p in patterns), field(entry, "Copyright"), short, comment))
+            comment = (f"{name} from the Debian source package {package} {version}, "
+                       "linked statically.")
+        paths = " ".join(f"{name}/{p}" for p in patterns)
+        files.append((paths, field(entry, "Copyright"), short, comment))
     return files, texts
 
 
@@ -110,8 +117,10 @@ def font_part(licence_file):
         licence = field(entry, "License")
         if field(entry, "Files") and field(entry, "Copyright") and licence and "\n" in licence:
             short, _, text = licence.partition("\n")
-            return (f"data/fonts/{stem}*", field(entry, "Copyright"), short, header), (short, text, None)
-    # An older free-form copyright file: the author and the licence each on the line after their label.
+            paragraph = (f"data/fonts/{stem}*", field(entry, "Copyright"), short, header)
+            return paragraph, (short, text, None)
+    # An older free-form copyright file: the author and the licence each on the line after their
+    # label.
     lines = [line.strip() for line in body.splitlines() if line.strip()]
     try:
         author = lines[lines.index("Upstream Author:") + 1]
@@ -129,7 +138,8 @@ def project_part(project_dir):
         sys.exit("make_copyright: LICENSE is not a licence this script knows")
     short = PROJECT_LICENCES[title]
     comment = "The game's code, and the game data that the tools in tools/ generate."
-    return ("*", notice.removeprefix("Copyright (c) "), short, comment), (short, indented(text), None)
+    paragraph = ("*", notice.removeprefix("Copyright (c) "), short, comment)
+    return paragraph, (short, indented(text), None)
 
 
 def main():
@@ -143,9 +153,10 @@ def main():
         files.append(paragraph)
         texts.append(text)
     for library in libraries:
-        name, spec = library.split("=", 1)
-        source_dir, archive, defines = spec.split(":")
-        used = files_read(source_dir, archive, [d for d in defines.split(",") if d], compiler, include_dir)
+        name, where = library.split("=", 1)
+        source_dir, archive, defines = where.split(":")
+        macros = [d for d in defines.split(",") if d]
+        used = files_read(source_dir, archive, macros, compiler, include_dir)
         library_files, library_texts = library_part(name, source_dir, used)
         files += library_files
         texts += library_texts
@@ -165,14 +176,16 @@ def main():
             if token.lower() not in spelling:
                 sys.exit(f"make_copyright: no text for the licence {token} of {patterns}")
             used_names.add(token.lower())
-        licence = re.sub(r"[^\s(),]+", lambda m: spelling.get(m.group().lower(), m.group().lower()), licence)
+        licence = re.sub(r"[^\s(),]+",
+                         lambda m: spelling.get(m.group().lower(), m.group().lower()), licence)
         entry = f"Files: {patterns}\nCopyright: {copyright.strip()}\nLicense: {licence}\n"
         if comment:
             entry += f"Comment: {comment}\n"
         out.append(entry)
     for short, text, comment in definitions:
         if short.lower() in used_names:
-            out.append(f"License: {short}\n{text.rstrip()}\n" + (f"Comment: {comment}\n" if comment else ""))
+            note = f"Comment: {comment}\n" if comment else ""
+            out.append(f"License: {short}\n{text.rstrip()}\n" + note)
     with open(output, "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(out))
 
