@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kRecordPath = "userdata.qrud";
 // A record is a few dozen bytes; anything much bigger is not one, and is not read into memory.
-constexpr std::size_t kMaxRecordBytes = 64 * 1024;
+constexpr std::size_t kMaxRecordBytes = std::size_t{64} * 1024;
 constexpr double kTwoTo31 = 2147483648.0;  // one past the largest 32-bit score
 
 // Two's complement reading of the low 32 bits, spelled out so that no narrowing is left to the
