@@ -104,9 +104,10 @@ def ogg_cut_in_page(page, share=0.5):
 
 
 # XM: little-endian fields after the 60-byte ID block: header size (I), song length (H), restart
-# position (H), channels (H), patterns (H), instruments (H).
-XM_FIELDS = {"header_size": (60, "<I"), "song_length": (64, "<H"), "channels": (68, "<H"),
-             "patterns": (70, "<H"), "instruments": (72, "<H")}
+# position (H), channels (H), patterns (H), instruments (H), flags (H), tempo (H), BPM (H).
+XM_FIELDS = {"header_size": (60, "<I"), "song_length": (64, "<H"), "restart_position": (66, "<H"),
+             "channels": (68, "<H"), "patterns": (70, "<H"), "instruments": (72, "<H"),
+             "bpm": (78, "<H")}
 
 
 def xm_field(name, value):

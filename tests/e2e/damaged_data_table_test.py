@@ -85,6 +85,8 @@ DATA_CASES = [
     ("xm-channels-256", GAME_OVER_MUSIC, damage.xm_field("channels", 256)),
     ("xm-channels-65535", GAME_OVER_MUSIC, damage.xm_field("channels", 0xFFFF)),
     ("xm-instruments-65535", GAME_OVER_MUSIC, damage.xm_field("instruments", 0xFFFF)),
+    ("xm-restart-position-65535", GAME_OVER_MUSIC, damage.xm_field("restart_position", 0xFFFF)),
+    ("xm-bpm-0", GAME_OVER_MUSIC, damage.xm_field("bpm", 0)),
     ("png-battlefield-60000-square", BATTLEFIELD, damage.png_size(60000, 60000)),
     ("png-menu-background-third", MENU_BACKGROUND, damage.cut(1 / 3)),
     ("png-player-garbage", PLAYER, damage.garbage(997)),
