@@ -1,4 +1,4 @@
-// The game exactly as app/main.cpp runs it, with every frame timed (see frame_recorder.h) and
+// The game exactly as desktop/main.cpp runs it, with every frame timed (see frame_recorder.h) and
 // labelled with the state that draws it; the frames of the game-over sequence, drawn by the
 // gameplay state, are labelled GameOverSequence.
 //

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/data_files.h"
 #include "benchmarks/frame_recorder.h"
 #include "raylib.h"
 
@@ -17,7 +18,6 @@ namespace {
 constexpr int kWidth = 800;   // px
 constexpr int kHeight = 600;  // px
 constexpr int kFramesPerSecond = 60;
-constexpr const char* kBackgroundPath = "data/sprites/battlefield.png";
 
 const char* yardstickLabel() {
     return "Yardstick";
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     SetTargetFPS(kFramesPerSecond);
     Texture2D background{};
     if (!empty) {
-        background = LoadTexture(kBackgroundPath);
+        background = LoadTexture(kBattlefieldFile);
     }
     while (!stopRequested() && !WindowShouldClose()) {
         BeginDrawing();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/data_files.h"
 #include "app/window_size.h"
 #include "gameplay/enemy.h"
 #include "gameplay/player.h"
@@ -16,10 +17,6 @@ Music gameplayMusic{};
 
 namespace {
 
-constexpr const char* kMusicPath = "data/sacredwar.ogg";
-constexpr const char* kBackgroundPath = "data/sprites/battlefield.png";
-constexpr const char* kScratchPath = "data/scratch.wav";
-constexpr const char* kVoicePath = "data/hivardek_sounds/speak2.wav";
 constexpr float kMusicVolume = 0.2f;
 
 constexpr std::int32_t kSpawnAfter = 29;  // frames: an enemy spawns once the timer is above this
@@ -78,9 +75,9 @@ GameplayGameState::~GameplayGameState() {
 }
 
 void GameplayGameState::enter() {
-    gameplayMusic = LoadMusicStream(kMusicPath);
+    gameplayMusic = LoadMusicStream(kBattleMusicFile);
     gameplayMusic.looping = true;
-    background = LoadTexture(kBackgroundPath);
+    background = LoadTexture(kBattlefieldFile);
     addActor(new Player());
     gameStartTime = GetTime();
     SetMusicVolume(gameplayMusic, kMusicVolume);
@@ -165,7 +162,7 @@ void GameplayGameState::gameOverFrame() {
     if (t == kScratchAt) {
         irisTexture = LoadRenderTexture(kWindowWidth, kWindowHeight);
         StopMusicStream(gameplayMusic);
-        gameOverSound = LoadSound(kScratchPath);
+        gameOverSound = LoadSound(kScratchSoundFile);
         PlaySound(gameOverSound);
         actorsFrozen = true;
         gameOverLoads.hold(gameOverSound);
@@ -187,7 +184,7 @@ void GameplayGameState::gameOverFrame() {
     if (irisRadius < 0 && !IsSoundPlaying(gameOverSound) && irisRadius > kVoicePlayed) {
         UnloadSound(gameOverSound);
         // A copy of its own, at the default volume, not the quieter shared speaking sound.
-        gameOverSound = LoadSound(kVoicePath);
+        gameOverSound = LoadSound(kEnemySpeakSound2File);
         PlaySound(gameOverSound);
         irisRadius = kVoicePlayed;
     }

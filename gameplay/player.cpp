@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "app/data_files.h"
 #include "app/window_size.h"
 #include "gameplay/bullet.h"
 #include "gameplay/gameplay_state.h"
+#include "screens/shared_assets.h"
 
 namespace {
 
@@ -18,28 +20,27 @@ constexpr int kMaxPitch = 90;               // percent
 
 constexpr int kFireKeys[] = {KEY_SPACE, KEY_UP, KEY_W, KEY_LEFT_SHIFT, KEY_RIGHT_SHIFT};
 
-bool fireKeyDown() {
-    return std::any_of(std::begin(kFireKeys), std::end(kFireKeys),
-                       [](int key) { return IsKeyDown(key); });
-}
-
-// The sprites are drawn at half their file size; the full-size texture is released.
+// The full-size texture is released once its half-size copy is made.
 Texture2D halved(Texture2D full) {
-    Image image = LoadImageFromTexture(full);
-    ImageResize(&image, image.width / 2, image.height / 2);
+    Image image = halfSizeImage(full);
     Texture2D half = LoadTextureFromImage(image);
     UnloadImage(image);
     UnloadTexture(full);
     return half;
 }
 
+bool fireKeyDown() {
+    return std::any_of(std::begin(kFireKeys), std::end(kFireKeys),
+                       [](int key) { return IsKeyDown(key); });
+}
+
 }  // namespace
 
 Player::Player() {
     actorName = "Player";
-    shotSound = LoadSound("data/shot.wav");
-    texture = LoadTexture("data/sprites/dravon.png");
-    grinTexture = LoadTexture("data/sprites/dravon_grin.png");
+    shotSound = LoadSound(kShotSoundFile);
+    texture = LoadTexture(kPlayerFile);
+    grinTexture = LoadTexture(kPlayerGrinFile);
     texture = halved(texture);
     grinTexture = halved(grinTexture);
     halfSize = Vector2{static_cast<float>(texture.width) * 0.5f,

@@ -1,11 +1,7 @@
 #include "record/player_record.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "record/record_file.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -15,9 +11,6 @@ std::int32_t highScore = 0;
 
 namespace {
 
-constexpr const char* kRecordPath = "userdata.qrud";
-// A record is a few dozen bytes; anything much bigger is not one, and is not read into memory.
-constexpr std::size_t kMaxRecordBytes = std::size_t{64} * 1024;
 constexpr double kTwoTo31 = 2147483648.0;  // one past the largest 32-bit score
 
 // Two's complement reading of the low 32 bits, spelled out so that no narrowing is left to the
@@ -58,97 +51,6 @@ std::int32_t scoreFromJson(const nlohmann::json& value) {
             // conversion rejects every remaining type with its type error.
             return value.get<std::int32_t>();
     }
-}
-
-bool writeAll(int fd, const std::string& text) {
-    const char* next = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t written = write(fd, next, left);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        next += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// The rename itself is only durable once the directory entry is on disk.
-void syncDirectory(const char* path) {
-    int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return;
-    }
-    fsync(fd);
-    close(fd);
-}
-
-// Replaces the file at path, in the working directory, so that it holds either its old content or
-// text at every moment, even if the process dies or the disk fills up halfway: the text goes to a
-// temporary file beside it, reaches the disk, and is then renamed over it. A failure leaves the old
-// file and no temporary one.
-void replaceFileAtomically(const std::string& path, const std::string& text) {
-    // The pid keeps two running games from writing into each other's temporary file.
-    std::string temporary = path + "." + std::to_string(getpid()) + ".tmp";
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return;
-    }
-    bool written = writeAll(fd, text) && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return;
-    }
-    syncDirectory(".");
-}
-
-// Up to limit bytes from fd, to its end; nothing when a read fails.
-std::optional<std::string> readUpTo(int fd, std::size_t limit) {
-    std::string text(limit, '\0');
-    std::size_t length = 0;
-    while (length < limit) {
-        ssize_t got = read(fd, &text[length], limit - length);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return std::nullopt;
-        }
-        if (got == 0) {
-            break;
-        }
-        length += static_cast<std::size_t>(got);
-    }
-    text.resize(length);
-    return text;
-}
-
-// The record file's content when it is a regular file of at most kMaxRecordBytes; nothing
-// otherwise. Only a regular file ends and answers at once: a directory fails the read, a device
-// may never end, and a named pipe blocks the open until a writer comes. So the open does not wait,
-// and what was opened is checked before a byte is read.
-std::optional<std::string> readRecordFile(const char* path) {
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    std::optional<std::string> text;
-    struct stat status {};
-    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-        static_cast<std::uintmax_t>(status.st_size) <= kMaxRecordBytes) {
-        // One byte more than allowed tells a file that grew since the check.
-        text = readUpTo(fd, kMaxRecordBytes + 1);
-        if (text && text->size() > kMaxRecordBytes) {
-            text.reset();
-        }
-    }
-    close(fd);
-    return text;
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-// The one piece of persistent state: the best score, in "userdata.qrud".
+// The record file, in the working directory.
+constexpr const char* kRecordPath = "userdata.qrud";
+
+// The one piece of persistent state: the best score.
 struct PlayerRecord {
     std::int32_t hiscore = 0;
     std::string name = "Unnamed";

@@ -1,18 +1,14 @@
 #pragma once
 
+#include "app/data_files.h"
 #include "app/game_state.h"
 #include "raylib.h"
 
 // Without any of these the game cannot run; the boot checks them in this order, stopping at the
 // first missing one.
 inline constexpr const char* kRequiredFiles[] = {
-    "data/fonts/ocratolvinrus_lat.otf",
-    "data/fonts/defaultfont.fnt",
-    "data/tink.wav",
-    "data/sprites/bg_menu.png",
-    "data/sprites/menu_enter.png",
-    "data/sprites/menu_logo.png",
-    "data/menu_music.ogg",
+    kLoadingFontFile, kDefaultFontFile, kStartupSoundFile, kMenuBackgroundFile,
+    kMenuEnterFile,   kMenuLogoFile,    kMenuMusicFile,
 };
 
 // The first screen: loads the shared assets, starts the network layer, and fades out a green

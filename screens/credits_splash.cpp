@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/data_files.h"
 #include "app/log.h"
 #include "app/window_size.h"
 #include "screens/main_menu.h"
@@ -9,8 +10,6 @@
 
 namespace {
 
-constexpr const char* kFirstImage = "data/fonts/prebaked/prebaked_madeby.png";
-constexpr const char* kSecondImage = "data/fonts/prebaked/prebaked_madeby2.png";
 constexpr std::int32_t kSecondImageAt = 200;  // frames
 constexpr std::int32_t kMenuAt = 600;         // frames
 constexpr std::int32_t kSkipFrames = 201;     // a skip press counts as this many frames
@@ -24,7 +23,7 @@ bool skipPressed() {
 
 void AlsoStartGameState::enter() {
     writeLog("Initialized AlsoStartGameState!");
-    splashTexture = LoadTexture(kFirstImage);
+    splashTexture = LoadTexture(kCreditsImageFile);
     loads.hold(splashTexture);
 }
 
@@ -58,5 +57,5 @@ void AlsoStartGameState::leave() {
 
 void AlsoStartGameState::showSecondImage() {
     UnloadTexture(splashTexture);
-    splashTexture = LoadTexture(kSecondImage);
+    splashTexture = LoadTexture(kCreditsImage2File);
 }

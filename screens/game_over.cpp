@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/data_files.h"
 #include "gameplay/gameplay_state.h"
 #include "record/player_record.h"
 #include "screens/main_menu.h"
@@ -28,7 +29,7 @@ void drawLine(const char* text, float x, float y) {
 void EndGameState::enter() {
     // The record is read first, so that the score of this game is compared with the stored best.
     loadPlayerRecord();
-    gameOverMusic = LoadMusicStream("data/dailyagony.xm");
+    gameOverMusic = LoadMusicStream(kGameOverMusicFile);
     SetMusicVolume(gameOverMusic, kMusicVolume);
     PlayMusicStream(gameOverMusic);
     loads.holdPlaying(gameOverMusic);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/data_files.h"
 #include "app/log.h"
 #include "app/network_layer.h"
 #include "gameplay/gameplay_state.h"
@@ -10,10 +11,6 @@
 Music menuMusic{};
 
 namespace {
-
-constexpr const char* kBackgroundPath = "data/sprites/bg_menu.png";
-constexpr const char* kLogoPath = "data/sprites/menu_logo.png";
-constexpr const char* kMusicPath = "data/menu_music.ogg";
 
 constexpr float kButtonSize = 50.0f;  // px
 constexpr int kHintSize = 20;         // px
@@ -44,9 +41,9 @@ void drawHint(const char* text, int x, int y) {
 
 void MainMenuGameState::enter() {
     writeLog("Entering Main Menu!");
-    backgroundTexture = LoadTexture(kBackgroundPath);
-    logoTexture = LoadTexture(kLogoPath);
-    menuMusic = LoadMusicStream(kMusicPath);
+    backgroundTexture = LoadTexture(kMenuBackgroundFile);
+    logoTexture = LoadTexture(kMenuLogoFile);
+    menuMusic = LoadMusicStream(kMenuMusicFile);
     menuMusic.looping = true;
     PlayMusicStream(menuMusic);
     loads.hold(menuMusic);

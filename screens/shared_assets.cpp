@@ -1,5 +1,7 @@
 #include "screens/shared_assets.h"
 
+#include "app/data_files.h"
+
 Font defaultFont{};
 Font loadingFont{};
 Texture2D bulletTexture{};
@@ -13,15 +15,6 @@ Sound enemyCurseSound{};
 Sound startupSound{};
 
 namespace {
-
-// Replaces a texture by a copy at half its width and height.
-void halveTexture(Texture2D& texture) {
-    Image image = LoadImageFromTexture(texture);
-    ImageResize(&image, image.width / 2, image.height / 2);
-    UnloadTexture(texture);
-    texture = LoadTextureFromImage(image);
-    UnloadImage(image);
-}
 
 // An empty handle is an asset the boot never loaded (it stops at a missing data file): there is
 // nothing to release, and raylib may no longer have a window to release it from. Each handle is
@@ -50,31 +43,41 @@ void release(Sound& sound) {
 }  // namespace
 
 void loadSharedFonts() {
-    loadingFont = LoadFontEx("data/fonts/ocratolvinrus_lat.otf", 50, nullptr, 0);
-    defaultFont = LoadFont("data/fonts/defaultfont.fnt");
+    loadingFont = LoadFontEx(kLoadingFontFile, 50, nullptr, 0);
+    defaultFont = LoadFont(kDefaultFontFile);
 }
 
 void loadSharedSpritesAndSounds() {
-    bulletTexture = LoadTexture("data/sprites/bullet.png");
-    enemyTexture = LoadTexture("data/sprites/hivardek.png");
-    enemyTexture2 = LoadTexture("data/sprites/hivardek2.png");
+    bulletTexture = LoadTexture(kBulletFile);
+    enemyTexture = LoadTexture(kEnemyFile);
+    enemyTexture2 = LoadTexture(kEnemySpeakingFile);
 
-    enemyDeathSound1 = LoadSound("data/hivardek_sounds/death1.wav");
-    enemyDeathSound2 = LoadSound("data/hivardek_sounds/death2.wav");
-    enemySpeakSound1 = LoadSound("data/hivardek_sounds/speak1.wav");
-    enemySpeakSound2 = LoadSound("data/hivardek_sounds/speak2.wav");
-    enemyCurseSound = LoadSound("data/hivardek_sounds/sheisse-koph.wav");
+    enemyDeathSound1 = LoadSound(kEnemyDeathSound1File);
+    enemyDeathSound2 = LoadSound(kEnemyDeathSound2File);
+    enemySpeakSound1 = LoadSound(kEnemySpeakSound1File);
+    enemySpeakSound2 = LoadSound(kEnemySpeakSound2File);
+    enemyCurseSound = LoadSound(kEnemyCurseSoundFile);
     SetSoundVolume(enemyDeathSound1, 0.8f);
     SetSoundVolume(enemyDeathSound2, 0.8f);
     SetSoundVolume(enemySpeakSound1, 0.6f);
     SetSoundVolume(enemySpeakSound2, 0.6f);
     SetSoundVolume(enemyCurseSound, 1.0f);
 
-    halveTexture(bulletTexture);
+    // The full-size bullet is released before its half-size copy is made.
+    Image image = halfSizeImage(bulletTexture);
+    UnloadTexture(bulletTexture);
+    bulletTexture = LoadTextureFromImage(image);
+    UnloadImage(image);
+}
+
+Image halfSizeImage(Texture2D texture) {
+    Image image = LoadImageFromTexture(texture);
+    ImageResize(&image, image.width / 2, image.height / 2);
+    return image;
 }
 
 void loadStartupSound() {
-    startupSound = LoadSound("data/tink.wav");
+    startupSound = LoadSound(kStartupSoundFile);
 }
 
 void unloadSharedAssets() {

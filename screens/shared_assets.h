@@ -19,6 +19,10 @@ extern Sound startupSound;
 void loadSharedFonts();
 void loadSharedSpritesAndSounds();  // and halves the bullet
 void loadStartupSound();
+// The sprites are drawn at half their file size: an image of the texture at half its width and
+// height (each halved with the remainder dropped).
+Image halfSizeImage(Texture2D texture);
+
 // Releases every shared asset that is loaded, once the run is over; the audio device and the
 // window must still be open.
 void unloadSharedAssets();

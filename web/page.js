@@ -83,6 +83,30 @@
         }
     }
 
+    // Resolves at the first display refresh at or after the moment the next frame is due. A refresh
+    // that comes less than a quarter of a frame early counts as due, so that the jitter of a 60 Hz
+    // display does not skip frames, while a 120 Hz display runs a frame at every second refresh. A
+    // frame that is already late runs at once; after a long stall (a hidden tab) the schedule starts
+    // afresh.
+    const framePeriod = 1000 / 60;  // ms
+    let frameDue;
+    function nextFrame() {
+        const now = performance.now();
+        if (frameDue === undefined || now - frameDue > 4 * framePeriod) frameDue = now;
+        frameDue += framePeriod;
+        if (now >= frameDue) return Promise.resolve();
+        return new Promise((resolve) => {
+            const onRefresh = (time) => {
+                if (time < frameDue - framePeriod / 4) {
+                    requestAnimationFrame(onRefresh);
+                } else {
+                    resolve();
+                }
+            };
+            requestAnimationFrame(onRefresh);
+        });
+    }
+
     window.Module = {
         canvas: canvas,
         print: (text) => console.log(text),
@@ -96,6 +120,7 @@
                 Module.requestFullscreen = toggleFullscreen;
                 Module.exitFullscreen = toggleFullscreen;
             },
+            nextFrame: nextFrame,
             runEnded: (reason) => fail(reason),
             storageRefused: () => {
                 note.textContent = "This browser keeps no storage for this page: " +

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/data_files.h"
 #include "gameplay/actor.h"
 #include "gameplay/bullet.h"
 #include "gameplay/enemy.h"
@@ -16,16 +17,9 @@
 namespace {
 
 void loadSharedAssets() {
-    rl.imageSizes["data/sprites/bullet.png"] = {16, 32};  // already halved, as the boot leaves it
-    defaultFont = LoadFont("data/fonts/defaultfont.fnt");
-    bulletTexture = LoadTexture("data/sprites/bullet.png");
-    enemyTexture = LoadTexture("data/sprites/hivardek.png");
-    enemyTexture2 = LoadTexture("data/sprites/hivardek2.png");
-    enemyDeathSound1 = LoadSound("data/hivardek_sounds/death1.wav");
-    enemyDeathSound2 = LoadSound("data/hivardek_sounds/death2.wav");
-    enemySpeakSound1 = LoadSound("data/hivardek_sounds/speak1.wav");
-    enemySpeakSound2 = LoadSound("data/hivardek_sounds/speak2.wav");
-    enemyCurseSound = LoadSound("data/hivardek_sounds/sheisse-koph.wav");
+    rl.imageSizes[kBulletFile] = {32, 64};  // the boot halves it to 16 x 32
+    loadSharedFonts();
+    loadSharedSpritesAndSounds();
 }
 
 // The player plus enemies and bullets in turn. Enemies fill the right half and bullets the left, so

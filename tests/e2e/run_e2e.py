@@ -10,16 +10,13 @@ directory per scenario. Exits 0 when every scenario passed and no game reported 
 finding."""
 
 import argparse
-import os
 import shutil
-import signal
 import sys
-import time
-import unittest
 
 import game
 import processes
 import scenario
+import suite
 
 MODULES = ["session_test", "early_endings_test", "corrupt_data_test", "record_test",
            "read_only_test", "soak_test"]
@@ -27,24 +24,23 @@ MODULES = ["session_test", "early_endings_test", "corrupt_data_test", "record_te
 SEPARATE_MODULES = ["damaged_data_table_test"]
 
 
-def give_up(signum, _frame):
-    # The whole suite overran its time, or was told to stop: end every process it started.
+def stop_everything():
     processes.stop_all()
     for root in scenario.temporary_roots:
         shutil.rmtree(root, ignore_errors=True)
-    reason = "suite timeout" if signum == signal.SIGALRM else "stopped by a signal"
-    print("\nE2E FAIL: %s" % reason, flush=True)
-    os._exit(1)
+
+
+def sanitizer_findings():
+    for run, errors in game.sanitizer_reports:
+        print("\nSanitizer report of the run %r:\n%s" % (run, errors), flush=True)
+    return bool(game.sanitizer_reports)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--binary", required=True)
     parser.add_argument("--data", required=True)
-    parser.add_argument("--artifacts", required=True)
-    parser.add_argument("--timeout", type=int, default=420, help="seconds for the whole suite")
-    parser.add_argument("-k", dest="patterns", action="append",
-                        help="run only the tests whose names contain this")
+    suite.add_common_arguments(parser, timeout=420)
     parser.add_argument("--module", dest="modules", action="append",
                         choices=MODULES + SEPARATE_MODULES,
                         help="run only the tests of this module (default: %s)" % ", ".join(MODULES))
@@ -63,27 +59,7 @@ def main():
     game_env = dict(item.split("=", 1) for item in args.game_env)
     scenario.configure(args.binary, args.data, args.artifacts, game_env, args.soak_games,
                        args.sanitized, args.cases)
-    os.makedirs(args.artifacts, exist_ok=True)
-
-    signal.signal(signal.SIGALRM, give_up)
-    signal.signal(signal.SIGTERM, give_up)
-    signal.alarm(args.timeout)
-
-    loader = unittest.TestLoader()
-    if args.patterns:
-        loader.testNamePatterns = ["*%s*" % p for p in args.patterns]
-    suite = unittest.TestSuite(loader.loadTestsFromName(name) for name in args.modules or MODULES)
-    started = time.monotonic()
-    try:
-        result = unittest.TextTestRunner(stream=sys.stdout, verbosity=2).run(suite)
-    finally:
-        processes.stop_all()
-    for run, errors in game.sanitizer_reports:
-        print("\nSanitizer report of the run %r:\n%s" % (run, errors), flush=True)
-    passed = result.wasSuccessful() and result.testsRun > 0 and not game.sanitizer_reports
-    print("E2E %s in %.0f s; artefacts in %s"
-          % ("PASS" if passed else "FAIL", time.monotonic() - started, args.artifacts))
-    return 0 if passed else 1
+    return suite.run("E2E", args.modules or MODULES, args, stop_everything, sanitizer_findings)
 
 
 if __name__ == "__main__":

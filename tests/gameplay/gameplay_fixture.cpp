@@ -4,24 +4,19 @@
 #include <map>
 #include <memory>
 
+#include "app/data_files.h"
 #include "screens/shared_assets.h"
 
 void GameplayTest::SetUp() {
     GameTest::SetUp();
     InitWindow(800, 600, "Quarnet!");
     InitAudioDevice();
-    rl.imageSizes["data/sprites/dravon.png"] = {kPlayerFileWidth, kPlayerFileHeight};
-    rl.imageSizes["data/sprites/dravon_grin.png"] = {kPlayerFileWidth, kPlayerFileHeight};
-    rl.imageSizes["data/sprites/bullet.png"] = {kBulletWidth, kBulletHeight};
-    defaultFont = LoadFont("data/fonts/defaultfont.fnt");
-    bulletTexture = LoadTexture("data/sprites/bullet.png");
-    enemyTexture = LoadTexture("data/sprites/hivardek.png");
-    enemyTexture2 = LoadTexture("data/sprites/hivardek2.png");
-    enemyDeathSound1 = LoadSound("data/hivardek_sounds/death1.wav");
-    enemyDeathSound2 = LoadSound("data/hivardek_sounds/death2.wav");
-    enemySpeakSound1 = LoadSound("data/hivardek_sounds/speak1.wav");
-    enemySpeakSound2 = LoadSound("data/hivardek_sounds/speak2.wav");
-    enemyCurseSound = LoadSound("data/hivardek_sounds/sheisse-koph.wav");
+    rl.imageSizes[kPlayerFile] = {kPlayerFileWidth, kPlayerFileHeight};
+    rl.imageSizes[kPlayerGrinFile] = {kPlayerFileWidth, kPlayerFileHeight};
+    // The boot halves the bullet as it loads it.
+    rl.imageSizes[kBulletFile] = {2 * kBulletWidth, 2 * kBulletHeight};
+    loadSharedFonts();
+    loadSharedSpritesAndSounds();
     sharedAssetsEnd = rl.nextId;
     rl.clearCalls();
 }

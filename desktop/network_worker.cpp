@@ -1,5 +1,5 @@
 // The tick worker as a thread of its own. The browser build ticks from a timer instead
-// (network_worker_web.cpp).
+// (web/network_worker.cpp).
 #include "app/network_layer.h"
 
 std::thread networkThread;

@@ -1,7 +1,7 @@
 // The game in a web browser: the desktop's start-up, frames and shutdown, with the page given back
 // to the browser between frames and the record copied into the browser's storage once written.
 #include "app/run_game.h"
-#include "app/web_platform.h"
+#include "web/web_platform.h"
 
 int main() {
     if (!startUp()) {

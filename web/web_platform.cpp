@@ -1,14 +1,13 @@
-#include "app/web_platform.h"
+#include "web/web_platform.h"
 
 #include <emscripten/em_js.h>
 #include <emscripten/html5.h>
 #include <sys/stat.h>
 
 #include "raylib.h"
+#include "record/player_record.h"
 
 namespace {
-
-constexpr const char* kRecordPath = "userdata.qrud";
 
 // What tells one version of the record file from the next: the game replaces the file whole, and a
 // replaced file is a new node with a new number.
@@ -36,38 +35,13 @@ FileIdentity storedRecord;  // the version the page last copied into its storage
 bool storedRecordKnown = false;
 
 // clang-format off
-// What belongs to the page is in its scripts: the fullscreen and the messages in web/page.js, the
-// browser's storage in web/shell.js.
+// What belongs to the page is in its scripts: the fullscreen, the frame schedule and the messages in
+// web/page.js, the browser's storage in web/shell.js.
 EM_JS(void, handFullscreenToPage, (), { Module.quarnetPage.takeFullscreen(); });
 EM_JS(void, storeRecordInBrowser, (), { Module.quarnetPage.storeRecord(); });
 EM_JS(void, showRunEnded, (const char* reason), { Module.quarnetPage.runEnded(UTF8ToString(reason)); });
 
-// Resolves at the first display refresh at or after the moment the next frame is due. A refresh
-// that comes less than a quarter of a frame early counts as due, so that the jitter of a 60 Hz
-// display does not skip frames, while a 120 Hz display runs a frame at every second refresh. A
-// frame that is already late runs at once; after a long stall (a hidden tab) the schedule starts
-// afresh.
-EM_ASYNC_JS(void, waitForDueFrame, (), {
-    const period = 1000 / 60;
-    const now = performance.now();
-    if (Module.quarnetFrameDue === undefined || now - Module.quarnetFrameDue > 4 * period) {
-        Module.quarnetFrameDue = now;
-    }
-    Module.quarnetFrameDue += period;
-    if (now >= Module.quarnetFrameDue) {
-        return;
-    }
-    await new Promise((resolve) => {
-        const onRefresh = (time) => {
-            if (time < Module.quarnetFrameDue - period / 4) {
-                requestAnimationFrame(onRefresh);
-            } else {
-                resolve();
-            }
-        };
-        requestAnimationFrame(onRefresh);
-    });
-});
+EM_ASYNC_JS(void, waitForDueFrame, (), { await Module.quarnetPage.nextFrame(); });
 // clang-format on
 
 }  // namespace
