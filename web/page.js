@@ -87,17 +87,18 @@
     // that comes less than a quarter of a frame early counts as due, so that the jitter of a 60 Hz
     // display does not skip frames, while a 120 Hz display runs a frame at every second refresh. A
     // frame that is already late runs at once; after a long stall (a hidden tab) the schedule starts
-    // afresh.
+    // afresh. The moment due is kept on the module, where the tests count frames by it.
     const framePeriod = 1000 / 60;  // ms
-    let frameDue;
     function nextFrame() {
         const now = performance.now();
-        if (frameDue === undefined || now - frameDue > 4 * framePeriod) frameDue = now;
-        frameDue += framePeriod;
-        if (now >= frameDue) return Promise.resolve();
+        if (Module.quarnetFrameDue === undefined || now - Module.quarnetFrameDue > 4 * framePeriod) {
+            Module.quarnetFrameDue = now;
+        }
+        Module.quarnetFrameDue += framePeriod;
+        if (now >= Module.quarnetFrameDue) return Promise.resolve();
         return new Promise((resolve) => {
             const onRefresh = (time) => {
-                if (time < frameDue - framePeriod / 4) {
+                if (time < Module.quarnetFrameDue - framePeriod / 4) {
                     requestAnimationFrame(onRefresh);
                 } else {
                     resolve();

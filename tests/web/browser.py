@@ -231,7 +231,7 @@ class Browser:
         self.call("Input.dispatchKeyEvent", type="keyUp", code=code, key=key,
                   windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk)
 
-    # Counts the game's frames from the page: the frame schedule (app/web_platform.cpp) moves
+    # Counts the game's frames from the page: the frame schedule (web/page.js) moves
     # Module.quarnetFrameDue on once per frame. Installed before the game starts.
     COUNT_FRAMES = """(() => {
         let due;
