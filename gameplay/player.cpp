@@ -1,7 +1,6 @@
 #include "gameplay/player.h"
 
-#include <algorithm>
-
+#include "app/controls.h"
 #include "app/data_files.h"
 #include "app/window_size.h"
 #include "gameplay/bullet.h"
@@ -18,8 +17,6 @@ constexpr std::int32_t kShotCooldown = 20;  // frames from one shot to the next 
 constexpr int kMinPitch = 70;               // percent of the shot sound's own pitch
 constexpr int kMaxPitch = 90;               // percent
 
-constexpr int kFireKeys[] = {KEY_SPACE, KEY_UP, KEY_W, KEY_LEFT_SHIFT, KEY_RIGHT_SHIFT};
-
 // The full-size texture is released once its half-size copy is made.
 Texture2D halved(Texture2D full) {
     Image image = halfSizeImage(full);
@@ -27,11 +24,6 @@ Texture2D halved(Texture2D full) {
     UnloadImage(image);
     UnloadTexture(full);
     return half;
-}
-
-bool fireKeyDown() {
-    return std::any_of(std::begin(kFireKeys), std::end(kFireKeys),
-                       [](int key) { return IsKeyDown(key); });
 }
 
 }  // namespace
@@ -68,15 +60,14 @@ void Player::update() {
 
     // The right limit lets the sprite overhang the edge by a quarter of its width; holding both
     // directions moves right and then back.
-    if ((IsKeyDown(KEY_RIGHT) || IsKeyDown(KEY_D)) &&
-        position.x <= kRightEdge - 0.5f * halfSize.x) {
+    if (steerRightHeld() && position.x <= kRightEdge - 0.5f * halfSize.x) {
         position.x += GetFrameTime() * kMoveSpeed;
     }
-    if ((IsKeyDown(KEY_LEFT) || IsKeyDown(KEY_A)) && position.x >= 0 + halfSize.x) {
+    if (steerLeftHeld() && position.x >= 0 + halfSize.x) {
         position.x -= GetFrameTime() * kMoveSpeed;
     }
 
-    if (fireKeyDown()) {
+    if (fireHeld()) {
         if (fireCooldown > 0) {
             fireCooldown -= 1;
         } else {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/controls.h"
 #include "app/data_files.h"
 #include "app/log.h"
 #include "app/window_size.h"
@@ -16,7 +17,8 @@ constexpr std::int32_t kSkipFrames = 201;     // a skip press counts as this man
 constexpr Color kHintGray{100, 100, 100, 255};
 
 bool skipPressed() {
-    return GetKeyPressed() != 0 || IsMouseButtonPressed(MOUSE_BUTTON_LEFT);
+    return GetKeyPressed() != 0 || gamepadButtonPressed() ||
+           IsMouseButtonPressed(MOUSE_BUTTON_LEFT);
 }
 
 }  // namespace

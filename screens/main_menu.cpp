@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/controls.h"
 #include "app/data_files.h"
 #include "app/log.h"
 #include "app/network_layer.h"
@@ -92,12 +93,12 @@ void MainMenuGameState::updateMain() {
     DrawTexture(backgroundTexture, 0, 0, WHITE);
     DrawTexture(logoTexture, kLogoX, kLogoY, WHITE);
 
-    bool enterPressed = IsKeyPressed(KEY_ENTER);
+    bool pressedToStart = startPressed();
     bool startClicked =
-        !enterPressed && centeredButton("МОЧИТЬ НЕМЦЕВ", kStartButtonY, kButtonSize);
+        !pressedToStart && centeredButton("МОЧИТЬ НЕМЦЕВ", kStartButtonY, kButtonSize);
     // Left Alt + Enter belongs to the fullscreen shortcut, so Left Alt keeps the game from
     // starting.
-    if ((enterPressed || startClicked) && !IsKeyDown(KEY_LEFT_ALT)) {
+    if ((pressedToStart || startClicked) && !IsKeyDown(KEY_LEFT_ALT)) {
         StopMusicStream(menuMusic);
         startGameRequested = true;
         return;
@@ -110,7 +111,7 @@ void MainMenuGameState::updateMain() {
 }
 
 void MainMenuGameState::updateMultiplayer() {
-    if (IsKeyPressed(KEY_M)) {
+    if (backPressed()) {
         menuScreen = MenuScreen::Main;
         SetMusicVolume(menuMusic, kFullVolume);
     }
@@ -134,7 +135,7 @@ void MainMenuGameState::updateLobby() {
         drawHint("Waiting for player...", kLobbyInfoX, kWaitingY);
     }
 
-    bool leavePressed = IsKeyPressed(KEY_M);
+    bool leavePressed = backPressed();
     if (leavePressed || centeredButton("Вернуться в меню", kReturnButtonY, kButtonSize)) {
         menuScreen = MenuScreen::Main;
         NetworkLayer::instance().closeLobby();

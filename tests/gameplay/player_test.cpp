@@ -107,6 +107,109 @@ TEST_F(PlayerTest, HeldFireKeyFiresOnFrames1And21And41) {
     }
 }
 
+TEST_F(PlayerTest, HeldGamepadFireButtonFiresOnFrames1And21And41) {
+    struct Case {
+        int button;
+        std::vector<int> shotFrames;
+    };
+    const Case cases[] = {
+        {GAMEPAD_BUTTON_RIGHT_FACE_DOWN, {1, 21, 41}},
+        {GAMEPAD_BUTTON_LEFT_TRIGGER_1, {1, 21, 41}},
+        {GAMEPAD_BUTTON_RIGHT_TRIGGER_1, {1, 21, 41}},
+        {GAMEPAD_BUTTON_RIGHT_FACE_RIGHT, {}},
+        {GAMEPAD_BUTTON_RIGHT_FACE_UP, {}},
+        {GAMEPAD_BUTTON_MIDDLE_RIGHT, {}},
+        {GAMEPAD_BUTTON_LEFT_TRIGGER_2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("button " + std::to_string(c.button));
+        Player player;
+        rl.gamepads[1].available = true;
+        rl.gamepads[1].buttonsDown = {c.button};
+        std::vector<int> shotFrames;
+        for (int frame = 1; frame <= 41; ++frame) {
+            if (update(player) > 0) {
+                shotFrames.push_back(frame);
+            }
+        }
+        EXPECT_EQ(shotFrames, c.shotFrames);
+    }
+}
+
+TEST_F(PlayerTest, KeyAndGamepadFireHeldTogetherFireAsOneKeyDoes) {
+    Player player;
+    rl.keysDown = {KEY_SPACE};
+    rl.gamepads[0].available = true;
+    rl.gamepads[0].buttonsDown = {GAMEPAD_BUTTON_RIGHT_FACE_DOWN};
+    std::vector<int> shotFrames;
+    for (int frame = 1; frame <= 41; ++frame) {
+        // The key is let go halfway: the button alone carries the same rhythm on.
+        if (frame == 15) {
+            rl.keysDown.clear();
+        }
+        if (update(player) > 0) {
+            shotFrames.push_back(frame);
+        }
+    }
+    EXPECT_EQ(shotFrames, (std::vector<int>{1, 21, 41}));
+}
+
+TEST_F(PlayerTest, AGamepadUnpluggedWhileFiringAndSteeringLeavesNothingHeld) {
+    Player player;
+    player.position.x = 400;
+    rl.gamepads[2].available = true;
+    rl.gamepads[2].buttonsDown = {GAMEPAD_BUTTON_RIGHT_FACE_DOWN};
+    rl.gamepads[2].axes[GAMEPAD_AXIS_LEFT_X] = 1.0f;
+    EXPECT_EQ(update(player), 1);
+    EXPECT_EQ(update(player), 0);
+    EXPECT_FLOAT_EQ(player.position.x, 400 + 2 * kStep60);
+    ASSERT_EQ(player.fireCooldown, 18);
+
+    // Pulled out with the button held and the stick pushed: from the next frame on the player
+    // stands still and the cooldown runs down as after a release.
+    rl.gamepads[2].available = false;
+    std::vector<int> cooldowns;
+    int shots = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        shots += update(player);
+        cooldowns.push_back(player.fireCooldown);
+    }
+    EXPECT_EQ(shots, 0);
+    EXPECT_EQ(std::vector<int>(cooldowns.begin(), cooldowns.begin() + 10),
+              (std::vector<int>{16, 14, 12, 10, 8, 6, 4, 2, 0, 0}));
+    EXPECT_FLOAT_EQ(player.position.x, 400 + 2 * kStep60);
+}
+
+TEST_F(PlayerTest, DpadAndLeftStickSteerAt450PixelsPerSecond) {
+    struct Case {
+        const char* name;
+        std::set<int> buttons;
+        float stickX;
+        float dx;  // px in a 0.02 s frame
+    };
+    const Case cases[] = {
+        {"d-pad right", {GAMEPAD_BUTTON_LEFT_FACE_RIGHT}, 0, 9},
+        {"d-pad left", {GAMEPAD_BUTTON_LEFT_FACE_LEFT}, 0, -9},
+        {"stick right", {}, 0.6f, 9},
+        {"stick left", {}, -1.0f, -9},
+        {"stick within the dead zone", {}, 0.2f, 0},
+        {"d-pad left, stick right", {GAMEPAD_BUTTON_LEFT_FACE_LEFT}, 1.0f, 0},
+        {"d-pad up", {GAMEPAD_BUTTON_LEFT_FACE_UP}, 0, 0},
+    };
+    rl.frameTime = 0.02f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player player;
+        player.position.x = 400;
+        rl.gamepads[3].available = true;
+        rl.gamepads[3].buttonsDown = c.buttons;
+        rl.gamepads[3].axes[GAMEPAD_AXIS_LEFT_X] = c.stickX;
+        update(player);
+        EXPECT_FLOAT_EQ(player.position.x, 400 + c.dx);
+        EXPECT_EQ(player.position.y, 570.0f);
+    }
+}
+
 TEST_F(PlayerTest, ShotStartsAboveThePlayerWithARandomPitch) {
     struct Case {
         int random;

@@ -30,6 +30,15 @@ void requireFrame(const char* name) {
     }
 }
 
+// The slot of an available gamepad, or null: raylib reports nothing for any other index.
+const GamepadSlot* gamepadSlot(int gamepad) {
+    if (gamepad < 0 || gamepad >= static_cast<int>(rl.gamepads.size()) ||
+        !rl.gamepads[static_cast<size_t>(gamepad)].available) {
+        return nullptr;
+    }
+    return &rl.gamepads[static_cast<size_t>(gamepad)];
+}
+
 unsigned newId() {
     return rl.nextId++;
 }
@@ -221,6 +230,37 @@ int GetKeyPressed() {
     rl.keyPressedQueue.pop_front();
     return key;
 }
+bool IsGamepadAvailable(int gamepad) {
+    if (rl.recording) {
+        record("IsGamepadAvailable", std::to_string(gamepad));
+    }
+    return gamepadSlot(gamepad) != nullptr;
+}
+bool IsGamepadButtonDown(int gamepad, int button) {
+    if (rl.recording) {
+        record("IsGamepadButtonDown", std::to_string(gamepad) + " " + std::to_string(button));
+    }
+    const GamepadSlot* slot = gamepadSlot(gamepad);
+    return slot != nullptr && slot->buttonsDown.count(button) != 0;
+}
+bool IsGamepadButtonPressed(int gamepad, int button) {
+    if (rl.recording) {
+        record("IsGamepadButtonPressed", std::to_string(gamepad) + " " + std::to_string(button));
+    }
+    const GamepadSlot* slot = gamepadSlot(gamepad);
+    return slot != nullptr && slot->buttonsPressed.count(button) != 0;
+}
+float GetGamepadAxisMovement(int gamepad, int axis) {
+    if (rl.recording) {
+        record("GetGamepadAxisMovement", std::to_string(gamepad) + " " + std::to_string(axis));
+    }
+    const GamepadSlot* slot = gamepadSlot(gamepad);
+    if (slot == nullptr) {
+        return 0.0f;
+    }
+    auto found = slot->axes.find(axis);
+    return found == slot->axes.end() ? 0.0f : found->second;
+}
 bool IsMouseButtonPressed(int button) {
     record("IsMouseButtonPressed", std::to_string(button));
     return rl.mouseButtonsPressed.count(button) != 0;
@@ -249,6 +289,9 @@ void EndDrawing() {
     rl.keysPressed.clear();
     rl.keyPressedQueue.clear();
     rl.mouseButtonsPressed.clear();
+    for (GamepadSlot& gamepad : rl.gamepads) {
+        gamepad.buttonsPressed.clear();
+    }
 }
 void ClearBackground(Color color) {
     requireFrame("ClearBackground");

@@ -1,9 +1,10 @@
 #pragma once
 
 // A stand-in for raylib that the tests link instead of the real library. A test scripts what raylib
-// reports (keys, mouse, time, random values, files, sound state, image sizes) and reads back every
-// draw, load, unload and audio call the game made, in order.
+// reports (keys, gamepads, mouse, time, random values, files, sound state, image sizes) and reads
+// back every draw, load, unload and audio call the game made, in order.
 
+#include <array>
 #include <deque>
 #include <map>
 #include <set>
@@ -13,12 +14,24 @@
 
 #include "raylib.h"
 
+// One gamepad slot as raylib reports it. Like raylib, the double answers for a slot only while its
+// gamepad is available: one unplugged reads with every button up and its sticks centred, whatever
+// was held when it went.
+struct GamepadSlot {
+    bool available = false;
+    std::set<int> buttonsDown;
+    std::set<int> buttonsPressed;  // last one frame, as keysPressed
+    std::map<int, float> axes;     // GetGamepadAxisMovement's answer; 0 if unlisted
+};
+
 struct RaylibDouble {
-    // What raylib reports. Pressed keys, queued key presses and mouse presses last one frame:
+    // What raylib reports. Pressed keys, queued key presses, gamepad presses and mouse presses last
+    // one frame:
     // EndDrawing clears them, and also advances time by frameTime.
     std::set<int> keysDown;
     std::set<int> keysPressed;
-    std::deque<int> keyPressedQueue;  // what GetKeyPressed returns, one per call, then 0
+    std::deque<int> keyPressedQueue;      // what GetKeyPressed returns, one per call, then 0
+    std::array<GamepadSlot, 4> gamepads;  // raylib's indices 0 to 3
     std::set<int> mouseButtonsPressed;
     Vector2 mouse{-1, -1};
     float frameTime = 1.0f / 60.0f;

@@ -107,3 +107,31 @@ TEST_F(CreditsSplashTest, ALeftClickCountsOnlyWhenNoKeyWasPressed) {
     EXPECT_THAT(rl.callsNamed("IsMouseButtonPressed"), IsEmpty());
     EXPECT_EQ(splash()->frameCounter, 403);
 }
+
+TEST_F(CreditsSplashTest, AGamepadButtonPressSkipsAsAKeyPressDoes) {
+    GamepadSlot& gamepad = rl.gamepads[1];
+    gamepad.available = true;
+    gamepad.buttonsDown = {GAMEPAD_BUTTON_RIGHT_FACE_UP};  // a button the game does not use
+    gamepad.buttonsPressed = {GAMEPAD_BUTTON_RIGHT_FACE_UP};
+    frameShowing();
+    EXPECT_EQ(splash()->frameCounter, 1);
+
+    gamepad.buttonsDown = {GAMEPAD_BUTTON_RIGHT_FACE_DOWN};
+    gamepad.buttonsPressed = {GAMEPAD_BUTTON_RIGHT_FACE_DOWN};
+    EXPECT_EQ(frameShowing(), kFirst);
+    EXPECT_EQ(splash()->frameCounter, 202);
+    EXPECT_EQ(frameShowing(), kSecond);  // still held: no second skip
+    EXPECT_EQ(splash()->frameCounter, 203);
+
+    gamepad.buttonsPressed = {GAMEPAD_BUTTON_MIDDLE_RIGHT};
+    frameShowing();
+    gamepad.buttonsPressed = {GAMEPAD_BUTTON_LEFT_FACE_LEFT};
+    rl.mouseButtonsPressed.insert(MOUSE_BUTTON_LEFT);  // one press, one skip
+    frameShowing();
+    EXPECT_EQ(splash()->frameCounter, 605);
+
+    gamepad.buttonsPressed = {GAMEPAD_BUTTON_RIGHT_FACE_DOWN};
+    frameShowing();
+    EXPECT_EQ(splash(), nullptr);
+    EXPECT_THAT(rl.callsNamed("IsGamepadButtonPressed"), IsEmpty());  // nor gamepads
+}

@@ -36,13 +36,24 @@ constexpr Vector2 kCreateButton{400, 300};
 constexpr Vector2 kConnectButton{400, 360};
 constexpr Vector2 kReturnButton{400, 490};
 
+constexpr int kSouth = GAMEPAD_BUTTON_RIGHT_FACE_DOWN;
+constexpr int kEast = GAMEPAD_BUTTON_RIGHT_FACE_RIGHT;
+constexpr int kStart = GAMEPAD_BUTTON_MIDDLE_RIGHT;
+constexpr int kShoulder = GAMEPAD_BUTTON_LEFT_TRIGGER_1;
+constexpr size_t kGamepadSlot = 1;  // every frame has a gamepad plugged in here
+
 struct Input {
-    Input(std::set<int> keys = {}, bool leftAlt = false, std::optional<Vector2> at = std::nullopt)
-        : keysPressed(std::move(keys)), leftAltDown(leftAlt), click(at) {}
+    Input(std::set<int> keys = {}, bool leftAlt = false, std::optional<Vector2> at = std::nullopt,
+          std::set<int> buttons = {})
+        : keysPressed(std::move(keys)),
+          leftAltDown(leftAlt),
+          click(at),
+          buttonsPressed(std::move(buttons)) {}
 
     std::set<int> keysPressed;
     bool leftAltDown;
     std::optional<Vector2> click;  // a left click there
+    std::set<int> buttonsPressed;  // on the gamepad, in this frame
 };
 
 class MenuTest : public GameTest {
@@ -70,6 +81,9 @@ protected:
         if (input.leftAltDown) {
             rl.keysDown.insert(KEY_LEFT_ALT);
         }
+        rl.gamepads[kGamepadSlot].available = true;
+        rl.gamepads[kGamepadSlot].buttonsPressed = input.buttonsPressed;
+        rl.gamepads[kGamepadSlot].buttonsDown = input.buttonsPressed;
         rl.mouse = input.click.value_or(Vector2{-1, -1});
         if (input.click) {
             rl.mouseButtonsPressed.insert(MOUSE_BUTTON_LEFT);
@@ -179,6 +193,38 @@ INSTANTIATE_TEST_SUITE_P(
                       true,
                       {kStop},
                       {}},
+        MenuFrameCase{"MainSouthButtonStarts",
+                      MenuScreen::Main,
+                      {{}, false, std::nullopt, {kSouth}},
+                      {kBackground, kLogo},
+                      MenuScreen::Main,
+                      true,
+                      {kStop},
+                      {}},
+        MenuFrameCase{"MainStartButtonStarts",
+                      MenuScreen::Main,
+                      {{}, false, std::nullopt, {kStart}},
+                      {kBackground, kLogo},
+                      MenuScreen::Main,
+                      true,
+                      {kStop},
+                      {}},
+        MenuFrameCase{"MainStartButtonWithLeftAlt",
+                      MenuScreen::Main,
+                      {{}, true, std::nullopt, {kStart}},
+                      {kBackground, kLogo, "box 300", kMultiplayerLabel},
+                      MenuScreen::Main,
+                      false,
+                      {},
+                      {}},
+        MenuFrameCase{"MainIgnoresShoulderAndEast",
+                      MenuScreen::Main,
+                      {{}, false, std::nullopt, {kShoulder, kEast}},
+                      kMainScreen,
+                      MenuScreen::Main,
+                      false,
+                      {},
+                      {}},
         MenuFrameCase{"MainStartClicked",
                       MenuScreen::Main,
                       {{}, false, kStartButton},
@@ -243,6 +289,22 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       {kLouder},
                       {}},
+        MenuFrameCase{"MultiplayerEastGoesBack",
+                      MenuScreen::Multiplayer,
+                      {{}, false, std::nullopt, {kEast}},
+                      kMultiplayerScreen,
+                      MenuScreen::Main,
+                      false,
+                      {kLouder},
+                      {}},
+        MenuFrameCase{"MultiplayerIgnoresSouthAndStart",
+                      MenuScreen::Multiplayer,
+                      {{}, false, std::nullopt, {kSouth, kStart}},
+                      kMultiplayerScreen,
+                      MenuScreen::Multiplayer,
+                      false,
+                      {},
+                      {}},
         MenuFrameCase{
             "MultiplayerCreateClicked",
             MenuScreen::Multiplayer,
@@ -300,6 +362,14 @@ INSTANTIATE_TEST_SUITE_P(
         MenuFrameCase{"LobbyMLeaves",
                       MenuScreen::Lobby,
                       {{KEY_M}},
+                      kLobbyWithoutButton,
+                      MenuScreen::Main,
+                      false,
+                      {kLouder},
+                      {}},
+        MenuFrameCase{"LobbyEastLeaves",
+                      MenuScreen::Lobby,
+                      {{}, false, std::nullopt, {kEast}},
                       kLobbyWithoutButton,
                       MenuScreen::Main,
                       false,
