@@ -1,6 +1,7 @@
 #include "app/controls.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 
 #include "raylib.h"
@@ -12,7 +13,7 @@ constexpr int kGamepadSlots = 4;  // raylib's gamepad indices 0 to 3
 constexpr int kFireKeys[] = {KEY_SPACE, KEY_UP, KEY_W, KEY_LEFT_SHIFT, KEY_RIGHT_SHIFT};
 
 // raylib names buttons by place on the standard layout: the right face's bottom is the south
-// button, its right the east button; the triggers' first row are the shoulders.
+// button, its right the east button, and the shoulders are its first triggers.
 constexpr int kSouth = GAMEPAD_BUTTON_RIGHT_FACE_DOWN;
 constexpr int kEast = GAMEPAD_BUTTON_RIGHT_FACE_RIGHT;
 constexpr int kStart = GAMEPAD_BUTTON_MIDDLE_RIGHT;
@@ -37,7 +38,7 @@ bool anyGamepad(Test test) {
     return false;
 }
 
-template <size_t N>
+template <std::size_t N>
 bool anyButtonDown(const int (&buttons)[N]) {
     return anyGamepad([&](int gamepad) {
         return std::any_of(std::begin(buttons), std::end(buttons),
@@ -45,7 +46,7 @@ bool anyButtonDown(const int (&buttons)[N]) {
     });
 }
 
-template <size_t N>
+template <std::size_t N>
 bool anyButtonPressed(const int (&buttons)[N]) {
     return anyGamepad([&](int gamepad) {
         return std::any_of(std::begin(buttons), std::end(buttons),
