@@ -23,7 +23,7 @@ import suite  # noqa: E402
 import windows_game  # noqa: E402
 from wine import Wine  # noqa: E402
 
-MODULES = ["zip_test", "windows_session_test"]
+MODULES = ["zip_test", "windows_session_test", "windows_bad_input_test"]
 
 
 def main():

@@ -40,20 +40,26 @@ class WindowsScenario(Scenario):
             archive.extractall(cls.unpacked)
         cls.exe = os.path.join(cls.unpacked, "Quarnet", "quarnet.exe")
 
-    def user_files(self):
-        """The folder the game writes in, emptied: %LOCALAPPDATA%\\Quarnet."""
+    def user_files(self, make=True):
+        """The folder the game writes in, %LOCALAPPDATA%\\Quarnet: removed, and made again empty
+        unless make is False."""
         folder = os.path.join(settings.wine.local_app_data(), "Quarnet")
-        shutil.rmtree(folder, ignore_errors=True)
-        os.makedirs(folder)
+        if os.path.isdir(folder):
+            shutil.rmtree(folder)
+        elif os.path.lexists(folder):
+            os.remove(folder)
+        if make:
+            os.makedirs(folder)
         return folder
 
-    def start_exe(self, run, files):
-        """Starts quarnet.exe through wine, in a working directory other than the game's folder."""
+    def start_exe(self, run, files, exe=None):
+        """Starts quarnet.exe (self.exe unless another is given) through wine, in a working
+        directory other than the game's folder."""
         settings.wine.wait()
         elsewhere = os.path.join(self.root, self.name, run + "-cwd")
         os.makedirs(elsewhere)
-        game = Game(self.exe, elsewhere, os.path.join(self.root, self.name, run), self.shots,
-                    self.x_server.display, self.sound, game_env=settings.wine.env,
+        game = Game(exe or self.exe, elsewhere, os.path.join(self.root, self.name, run),
+                    self.shots, self.x_server.display, self.sound, game_env=settings.wine.env,
                     launcher=["wine"], files_dir=files)
         self.addCleanup(game.close)
         return game
