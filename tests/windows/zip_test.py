@@ -56,3 +56,9 @@ class PortableZip(unittest.TestCase):
         with open(settings.zip, "rb") as first, open(settings.second_zip, "rb") as second:
             self.assertTrue(first.read() == second.read(),
                             "%s and %s differ" % (settings.zip, settings.second_zip))
+
+    def test_version_resource(self):
+        exe = self.archive.read("Quarnet/quarnet.exe")
+        for text in ["ProductName", "Quarnet", "FileDescription", "Quarnet, an arcade game",
+                     "ProductVersion", "1.0.0"]:
+            self.assertIn(text.encode("utf-16-le") + b"\0\0", exe)
