@@ -8,6 +8,7 @@
 
 #include "app/log.h"
 #include "app/run_game.h"
+#include "app/user_files.h"
 #include "gameplay/actor.h"
 
 namespace {
@@ -25,5 +26,7 @@ std::vector<Actor*> actorsToAdd;
 std::vector<Actor*> actorsToRemove;
 
 // in | app opens for appending with read access; a file that cannot be opened leaves the stream
-// failed, and every write to it is dropped.
-std::ofstream logFile("quarnet_log.txt", std::ios::in | std::ios::app);
+// failed, and every write to it is dropped. Binary, so that every platform ends lines with LF
+// alone.
+std::ofstream logFile(userFilePath("quarnet_log.txt"),
+                      std::ios::in | std::ios::app | std::ios::binary);

@@ -63,7 +63,8 @@ def files_read(source_dir, archive, defines, compiler, include_dir):
     members = listing.stdout.split()
     used = set()
     for member in members:
-        unit = os.path.join("src", member.removesuffix(".o"))
+        # Objects end in .o, or .obj from a Windows build.
+        unit = os.path.join("src", re.sub(r"\.o(bj)?$", "", member))
         if not os.path.isfile(os.path.join(source_dir, unit)):
             sys.exit(f"make_copyright: {archive} holds {member}, but {source_dir} has no {unit}")
         command = [compiler, "-x", "c", "-MM",

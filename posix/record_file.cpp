@@ -62,9 +62,9 @@ std::optional<std::string> readUpTo(int fd, std::size_t limit) {
 
 // The text goes to a temporary file beside the record, reaches the disk, and is then renamed over
 // it.
-void replaceFileAtomically(const std::string& path, const std::string& text) {
+void replaceFileAtomically(const std::filesystem::path& path, const std::string& text) {
     // The pid keeps two running games from writing into each other's temporary file.
-    std::string temporary = path + "." + std::to_string(getpid()) + ".tmp";
+    std::string temporary = path.native() + "." + std::to_string(getpid()) + ".tmp";
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         return;
@@ -79,8 +79,8 @@ void replaceFileAtomically(const std::string& path, const std::string& text) {
 }
 
 // The open does not wait, and what was opened is checked before a byte is read.
-std::optional<std::string> readRecordFile(const char* path) {
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+std::optional<std::string> readRecordFile(const std::filesystem::path& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return std::nullopt;
     }

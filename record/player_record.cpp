@@ -1,5 +1,6 @@
 #include "record/player_record.h"
 
+#include "app/user_files.h"
 #include "record/record_file.h"
 
 #include <limits>
@@ -67,7 +68,7 @@ void from_json(const nlohmann::json& j, PlayerRecord& record) {
 }
 
 void loadPlayerRecord() {
-    std::optional<std::string> text = readRecordFile(kRecordPath);
+    std::optional<std::string> text = readRecordFile(userFilePath(kRecordPath));
     if (!text) {
         return;
     }
@@ -92,5 +93,5 @@ void submitFinalScore(std::int32_t finalScore) {
     std::ostringstream text;
     text << nlohmann::json(record);
     // A record that cannot be written is not reported: the new high score still holds for this run.
-    replaceFileAtomically(kRecordPath, text.str());
+    replaceFileAtomically(userFilePath(kRecordPath), text.str());
 }

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-// The record file, in the working directory.
+// The record file, where the game keeps the files it writes (app/user_files.h).
 constexpr const char* kRecordPath = "userdata.qrud";
 
 // The one piece of persistent state: the best score.

@@ -71,22 +71,25 @@ class LogTail:
 
 class Game:
     def __init__(self, binary, workdir, run_dir, shots_dir, display, sound=None, read_only=False,
-                 game_env=None):
-        """Starts the game in workdir, with game_env added to its environment. Its output and
-        recording go to run_dir; screenshots and, at close(), copies of its output files go to
-        shots_dir."""
+                 game_env=None, launcher=(), files_dir=None):
+        """Starts the game in workdir, with game_env added to its environment, through launcher
+        (a command that runs the binary, such as wine) when one is given. The game writes its log
+        and record in files_dir (workdir unless given). Its output and recording go to run_dir;
+        screenshots and, at close(), copies of its output files go to shots_dir."""
         self.workdir = workdir
+        self.files_dir = files_dir or workdir
         self.run_dir = run_dir
         self.shots_dir = shots_dir
         self.display = display
         self.window = None
         self.keys = set()  # every key pressed, for close() to release on the server
         self.cursor = 0  # log lines before this index have been waited for already
-        self.log = LogTail(os.path.join(workdir, LOG_NAME))
+        self.log = LogTail(os.path.join(self.files_dir, LOG_NAME))
         os.makedirs(run_dir, exist_ok=True)
         env = dict(sound.env() if sound else os.environ, DISPLAY=display, **(game_env or {}))
         self.recorder = sound.record(os.path.join(run_dir, "sound.raw")) if sound else None
-        args = read_only_command(workdir, [binary]) if read_only else [binary]
+        command = [*launcher, binary]
+        args = read_only_command(workdir, command) if read_only else command
         with open(self.output_path("stdout.txt"), "wb") as out, \
                 open(self.output_path("stderr.txt"), "wb") as err:
             self.process = processes.spawn(args, cwd=workdir, env=env, stdin=subprocess.DEVNULL,
@@ -249,8 +252,8 @@ class Game:
         if any(mark in errors for mark in SANITIZER_MARKS) and report not in sanitizer_reports:
             sanitizer_reports.append(report)
         for source in (self.output_path("stdout.txt"), self.output_path("stderr.txt"),
-                       os.path.join(self.workdir, LOG_NAME),
-                       os.path.join(self.workdir, RECORD_NAME)):
+                       os.path.join(self.files_dir, LOG_NAME),
+                       os.path.join(self.files_dir, RECORD_NAME)):
             # Only what is a small regular file: a test may put a directory, a pipe, a link to a
             # device or a huge file in the record's place.
             if os.path.isfile(source) and os.path.getsize(source) <= ARTEFACT_LIMIT:

@@ -68,6 +68,10 @@ def configure(binary, data, artifacts, game_env=None, soak_games=3, sanitized=Fa
 
 
 class Scenario(unittest.TestCase):
+    # Bounds a slower way of running the game (under wine) widens.
+    boot_timeout = BOOT_TIMEOUT
+    window_timeout = WINDOW_TIMEOUT
+
     @classmethod
     def setUpClass(cls):
         cls.root = tempfile.mkdtemp(prefix="quarnet-e2e-")
@@ -127,8 +131,8 @@ class Scenario(unittest.TestCase):
 
     def boot_to_menu(self, game, shots=True):
         """From the start to the main menu, the credits skipped with key presses."""
-        game.wait_for_line(DATA_FINE[-1], BOOT_TIMEOUT)
-        game.find_window(WINDOW_TIMEOUT)
+        game.wait_for_line(DATA_FINE[-1], self.boot_timeout)
+        game.find_window(self.window_timeout)
         if shots:
             game.wait_for_screen(screens.loading, SCREEN_TIMEOUT, "loading")
         game.wait_for_line(CREDITS, LOADING_TIMEOUT)
