@@ -1,6 +1,7 @@
-"""One damaged file at a time, for every decoder the game uses and for odd things in the record
-file's place: each run boots, plays a game to the game-over screen, goes back to the menu and quits
-with status 0, in bounded time and without runaway memory.
+"""Damaged data files for every decoder the game uses, and odd things in the record file's place:
+each run boots, plays a game to the game-over screen, goes back to the menu and quits with status 0,
+in bounded time and without runaway memory. A run damages one file, or, for the header fields,
+one field in each of several files.
 
 The runs are slow (a game lasts until the first enemy gets through, then the game-over sequence),
 so several play at once, each worker with an X server and a sound server of its own. The player
