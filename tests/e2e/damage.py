@@ -33,7 +33,8 @@ def _put(data, offset, fmt, value):
 
 # WAV: RIFF chunks after the 12-byte file header; the "fmt " chunk holds, little-endian, format (H),
 # channels (H), sample rate (I), byte rate (I), block align (H) and bits per sample (H).
-WAV_FIELDS = {"channels": (2, "<H"), "rate": (4, "<I"), "bits": (14, "<H")}
+WAV_FIELDS = {"format": (0, "<H"), "channels": (2, "<H"), "rate": (4, "<I"), "byte_rate": (8, "<I"),
+              "block_align": (12, "<H"), "bits": (14, "<H")}
 
 
 def _wav_chunk(data, tag):
@@ -61,9 +62,11 @@ def wav_data_size(value):
 
 
 # Ogg Vorbis: the first page (27-byte header, one lacing value) carries the identification packet:
-# type, "vorbis", version (I), channels (B), sample rate (I), three bit rates, block sizes (B).
+# type, "vorbis", version (I), channels (B), sample rate (I), three bit rates (I), block sizes (B).
 OGG_FIRST_PACKET = 28
-VORBIS_FIELDS = {"channels": (11, "<B"), "rate": (12, "<I"), "blocksizes": (28, "<B")}
+VORBIS_FIELDS = {"version": (7, "<I"), "channels": (11, "<B"), "rate": (12, "<I"),
+                 "bitrate_maximum": (16, "<I"), "bitrate_nominal": (20, "<I"),
+                 "bitrate_minimum": (24, "<I"), "blocksizes": (28, "<B")}
 
 
 def _ogg_crc(page):
@@ -107,7 +110,7 @@ def ogg_cut_in_page(page, share=0.5):
 # position (H), channels (H), patterns (H), instruments (H), flags (H), tempo (H), BPM (H).
 XM_FIELDS = {"header_size": (60, "<I"), "song_length": (64, "<H"), "restart_position": (66, "<H"),
              "channels": (68, "<H"), "patterns": (70, "<H"), "instruments": (72, "<H"),
-             "bpm": (78, "<H")}
+             "flags": (74, "<H"), "tempo": (76, "<H"), "bpm": (78, "<H")}
 
 
 def xm_field(name, value):
@@ -138,14 +141,37 @@ def sfnt_table_lengths(value):
     return make
 
 
-# PNG: the IHDR chunk comes first, after the 8-byte signature: width and height (I, big-endian).
+# PNG: the IHDR chunk comes first, after the 8-byte signature: width and height (I, big-endian),
+# bit depth, colour type, compression, filter and interlace methods (B).
+PNG_FIELDS = {"width": (16, ">I"), "height": (20, ">I"), "depth": (24, "B"), "colour": (25, "B"),
+              "compression": (26, "B"), "filter": (27, "B"), "interlace": (28, "B")}
 
 
-def png_size(width, height):
+def png_field(name, value):
+    offset, fmt = PNG_FIELDS[name]
+
     def make(data):
-        damaged = _put(_put(data, 16, ">I", width), 20, ">I", height)
+        damaged = _put(data, offset, fmt, value)
         struct.pack_into(">I", damaged, 29, zlib.crc32(bytes(damaged[12:29])) & 0xFFFFFFFF)
         return damaged
+    return make
+
+
+def _png_chunk(tag, body):
+    return struct.pack(">I", len(body)) + tag + body + struct.pack(
+        ">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
+
+
+def png_bomb(width, height, depth=8):
+    """A valid grey PNG of width x height black pixels, whatever the original was: a few hundred
+    KiB that decode to hundreds of MiB."""
+    def make(_data):
+        row = bytes(1 + (width * depth + 7) // 8)  # filter type 0, then black pixels
+        packer = zlib.compressobj(9)
+        idat = b"".join(packer.compress(row) for _ in range(height)) + packer.flush()
+        header = struct.pack(">IIBBBBB", width, height, depth, 0, 0, 0, 0)
+        return (b"\x89PNG\r\n\x1a\n" + _png_chunk(b"IHDR", header) + _png_chunk(b"IDAT", idat) +
+                _png_chunk(b"IEND", b""))
     return make
 
 
@@ -174,6 +200,12 @@ def fnt_set(tag, key, value, glyph=None):
             out.append(line)
         return out
     return fnt_lines(edit)
+
+
+def fnt_numbers(tag, value):
+    """Every number on the lines starting with tag set to value."""
+    return fnt_lines(lambda lines: [re.sub(r"-?\d+", value, line) if line.startswith(tag + " ")
+                                    else line for line in lines])
 
 
 def fnt_rename(key, new):

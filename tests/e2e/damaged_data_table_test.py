@@ -1,6 +1,7 @@
-"""One damaged file at a time, for every decoder the game uses and for odd things in the record
-file's place: each run boots, plays a game to the game-over screen, goes back to the menu and quits
-with status 0, in bounded time and without runaway memory.
+"""Damaged data files for every decoder the game uses, and odd things in the record file's place:
+each run boots, plays a game to the game-over screen, goes back to the menu and quits with status 0,
+in bounded time and without runaway memory. A run damages one file, or, for the header fields,
+one field in each of several files.
 
 The runs are slow (a game lasts until the first enemy gets through, then the game-over sequence),
 so several play at once, each worker with an X server and a sound server of its own. The player
@@ -16,6 +17,7 @@ import threading
 import time
 import traceback
 import unittest
+from collections import Counter
 from concurrent.futures import ThreadPoolExecutor
 
 import damage
@@ -32,13 +34,15 @@ WORKERS = 4  # games at once; each renders in software, and the machine may have
 POLL = 0.5  # s between looks at the window: leaves the cores to the games
 RETRY = 3.0  # s before a key press or click that changed nothing is repeated
 START_TIMEOUT = 15.0  # s for the game screen after Enter, and for the menu after the button
-RSS_LIMIT_KIB = 1024 * 1024  # a game that holds more has run away; sanitized games get 4 times this
+# A game that ever held more has run away (it holds about 110 MiB); sanitized ones get 4 times this.
+RSS_LIMIT_KIB = 400 * 1024
 HUGE_RECORD_BYTES = 200 * 1000 * 1000
 # Inside the game-over screen's button whatever its label: with the text font damaged, the label
 # measures nothing and the box shrinks to its 10 px minimum at the top of its usual place.
 TO_MENU_CLICK = (screens.TO_MENU.centre()[0], screens.TO_MENU.y + 5)
 
 FNT = "data/fonts/defaultfont.fnt"
+FNT_PAGE = "data/fonts/defaultfont_0.png"
 OTF = "data/fonts/ocratolvinrus_lat.otf"
 CHIME = "data/tink.wav"  # loaded at boot
 SCRATCH = "data/scratch.wav"  # loaded in the game
@@ -48,9 +52,11 @@ MENU_MUSIC = "data/menu_music.ogg"
 GAME_OVER_MUSIC = "data/dailyagony.xm"  # loaded on the game-over screen
 BATTLEFIELD = "data/sprites/battlefield.png"
 MENU_BACKGROUND = "data/sprites/bg_menu.png"
+BULLET = "data/sprites/bullet.png"
 PLAYER = "data/sprites/dravon.png"
+HUGE = "2147483647"
 
-# (name, file, how it is damaged)
+# (name, file, how it is damaged): one damaged file per run.
 DATA_CASES = [
     ("fnt-garbage", FNT, damage.garbage()),
     ("fnt-half", FNT, damage.cut(0.5)),
@@ -58,39 +64,110 @@ DATA_CASES = [
     ("fnt-lineheight-renamed", FNT, damage.fnt_rename("lineHeight", "lineHigh")),
     ("fnt-no-page-line", FNT, damage.fnt_without("page")),
     ("fnt-no-chars-count", FNT, damage.fnt_without("chars")),
-    ("fnt-chars-count-0", FNT, damage.fnt_set("chars", "count", "0")),
-    ("fnt-chars-count-negative", FNT, damage.fnt_set("chars", "count", "-161")),
-    ("fnt-chars-count-2e9", FNT, damage.fnt_set("chars", "count", "2000000000")),
     ("fnt-glyph-outside-page", FNT, damage.fnt_set("char", "x", "1000", glyph=65)),
     ("fnt-glyph-width-negative", FNT, damage.fnt_set("char", "width", "-39", glyph=65)),
     ("fnt-glyph-width-huge", FNT, damage.fnt_set("char", "width", "1000000", glyph=65)),
-    ("fnt-pages-0", FNT, damage.fnt_set("common", "pages", "0")),
-    ("fnt-pages-negative", FNT, damage.fnt_set("common", "pages", "-1")),
-    ("fnt-pages-8", FNT, damage.fnt_set("common", "pages", "8")),
     ("otf-garbage", OTF, damage.garbage(28896)),
     ("otf-half", OTF, damage.cut(0.5)),
     ("otf-first-kib", OTF, damage.cut(1024)),
     ("otf-table-count-65535", OTF, damage.sfnt_table_count(0xFFFF)),
-    ("wav-chime-rate-1", CHIME, damage.wav_field("rate", 1)),
-    ("wav-scratch-rate-1", SCRATCH, damage.wav_field("rate", 1)),
-    ("wav-chime-channels-0", CHIME, damage.wav_field("channels", 0)),
-    ("wav-shot-data-size-huge", SHOT, damage.wav_data_size(0xFFFFFFF0)),
     ("ogg-battle-headers-only", BATTLE, damage.ogg_cut_in_page(2, 0.0)),
     ("ogg-battle-cut-in-setup-header", BATTLE, damage.ogg_cut_in_page(1)),
-    ("ogg-battle-channels-0", BATTLE, damage.vorbis_field("channels", 0)),
     ("ogg-menu-garbage", MENU_MUSIC, damage.garbage(65536)),
-    ("xm-song-length-0", GAME_OVER_MUSIC, damage.xm_field("song_length", 0)),
-    ("xm-song-length-300", GAME_OVER_MUSIC, damage.xm_field("song_length", 300)),
-    ("xm-song-length-65535", GAME_OVER_MUSIC, damage.xm_field("song_length", 0xFFFF)),
-    ("xm-channels-256", GAME_OVER_MUSIC, damage.xm_field("channels", 256)),
-    ("xm-channels-65535", GAME_OVER_MUSIC, damage.xm_field("channels", 0xFFFF)),
-    ("xm-instruments-65535", GAME_OVER_MUSIC, damage.xm_field("instruments", 0xFFFF)),
-    ("xm-restart-position-65535", GAME_OVER_MUSIC, damage.xm_field("restart_position", 0xFFFF)),
-    ("xm-bpm-0", GAME_OVER_MUSIC, damage.xm_field("bpm", 0)),
-    ("png-battlefield-60000-square", BATTLEFIELD, damage.png_size(60000, 60000)),
     ("png-menu-background-third", MENU_BACKGROUND, damage.cut(1 / 3)),
     ("png-player-garbage", PLAYER, damage.garbage(997)),
+    # Valid images of black pixels, small files of hundreds of MiB decoded.
+    ("png-menu-background-bomb-16384", MENU_BACKGROUND, damage.png_bomb(16384, 16384)),
+    ("png-bullet-bomb-16384", BULLET, damage.png_bomb(16384, 16384)),
+    ("png-battlefield-bomb-20000", BATTLEFIELD, damage.png_bomb(20000, 20000)),
 ]
+
+
+def _fnt(tag, key, *values):
+    field = key.lower() if tag == "common" else tag + "-" + key
+    return [("fnt-%s-%s" % (field, value), FNT, damage.fnt_set(tag, key, value))
+            for value in values]
+
+
+def _named(kind, make, path, field, *values):
+    short = os.path.splitext(os.path.basename(path))[0].replace("_", "-")
+    return [("%s-%s-%s-%s" % (kind, short, field.replace("_", "-"), value), path,
+             make(field, value)) for value in values]
+
+
+def _wav(path, field, *values):
+    return _named("wav", damage.wav_field, path, field, *values)
+
+
+def _vorbis(path, field, *values):
+    return _named("ogg", damage.vorbis_field, path, field, *values)
+
+
+def _xm(field, *values):
+    return [("xm-%s-%s" % (field.replace("_", "-"), value), GAME_OVER_MUSIC,
+             damage.xm_field(field, value)) for value in values]
+
+
+def _png(path, field, *values):
+    return _named("png", damage.png_field, path, field, *values)
+
+
+def _sound(name):
+    return "data/hivardek_sounds/%s.wav" % name
+
+
+# Every number in the headers of the game's files, each set to 0, a negative or huge value, or one
+# that is wrong for the data that follows: (name, file, how it is damaged). Each file takes one
+# damage per run, and a run damages as many different files as it can (see FIELD_RUNS), since
+# what takes a run its time is the game, not the number of files it finds damaged.
+HEADER_FIELDS = (
+    _fnt("common", "lineHeight", "0", "-59", HUGE) + _fnt("common", "base", "0", "-47", HUGE) +
+    _fnt("common", "scaleW", "0", "-1024", HUGE) + _fnt("common", "scaleH", "0", "-256", HUGE) +
+    _fnt("common", "pages", "0", "-1", "8", HUGE) + _fnt("chars", "count", "0", "-161", "2e9") +
+    _fnt("page", "id", "-1", "7") +
+    # raylib reads nothing of the info line: all its numbers at once.
+    [("fnt-info-numbers-%s" % value, FNT, damage.fnt_numbers("info", value))
+     for value in ("0", "-1", HUGE)] +
+    _wav(CHIME, "format", 0, 0xFFFF) + _wav(SCRATCH, "format", 0x11) +
+    _wav(SHOT, "channels", 0) + _wav(_sound("death1"), "channels", 0xFFFF, 2) +
+    _wav(SCRATCH, "rate", 1) + _wav(_sound("death2"), "rate", 0, 0xFFFFFFFF) +
+    _wav(_sound("speak1"), "byte_rate", 0, 0xFFFFFFFF) +
+    _wav(_sound("speak2"), "block_align", 0, 0xFFFF, 3) +
+    _wav(_sound("sheisse-koph"), "bits", 0, 0xFFFF, 24) +
+    [("wav-shot-data-size-%s" % size, SHOT, damage.wav_data_size(size))
+     for size in (0, 0xFFFFFFF0, 17641)] +
+    _vorbis(BATTLE, "version", 1) + _vorbis(BATTLE, "channels", 0, 255) +
+    _vorbis(MENU_MUSIC, "rate", 0, 1, 0xFFFFFF44) +
+    _vorbis(BATTLE, "bitrate_maximum", 0xFFFFFFFF) +
+    _vorbis(MENU_MUSIC, "bitrate_nominal", 0xFFFFFFFF) +
+    _vorbis(BATTLE, "bitrate_minimum", 0xFFFFFFFF) +
+    _vorbis(MENU_MUSIC, "blocksizes", 0x00, 0xFF, 0x66) +
+    _xm("header_size", 0, 0xFFFFFFFF) + _xm("song_length", 0, 300, 0xFFFF) +
+    _xm("restart_position", 0xFFFF) + _xm("channels", 0, 256, 0xFFFF) +
+    _xm("patterns", 0, 0xFFFF) + _xm("instruments", 0, 0xFFFF) + _xm("flags", 0xFFFF) +
+    _xm("tempo", 0, 0xFFFF) + _xm("bpm", 0, 0xFFFF) +
+    _png(BATTLEFIELD, "width", 0, 0x7FFFFFFF, 60000) + _png(MENU_BACKGROUND, "width", 801) +
+    _png(PLAYER, "height", 0, 0x7FFFFFFF, 60000) + _png(BULLET, "height", 33) +
+    _png("data/sprites/hivardek.png", "depth", 0, 3, 16) +
+    _png("data/sprites/hivardek2.png", "colour", 1, 4, 6) +
+    _png("data/sprites/menu_logo.png", "compression", 1) +
+    _png("data/sprites/menu_enter.png", "filter", 1) +
+    _png("data/sprites/dravon_grin.png", "interlace", 1, 2) +
+    _png(FNT_PAGE, "colour", 2) + _png("data/fonts/prebaked/prebaked_madeby.png", "depth", 1)
+)
+
+
+def _field_runs(fields):
+    """The damages in as few runs as the most damaged file needs, no file damaged twice in a run,
+    spread evenly over the runs."""
+    runs = [[] for _ in range(max(Counter(path for _name, path, _make in fields).values()))]
+    for field in fields:
+        free = [run for run in runs if all(path != field[1] for _name, path, _make in run)]
+        min(free, key=len).append(field)
+    return runs
+
+
+FIELD_RUNS = _field_runs(HEADER_FIELDS)
 
 
 def _record_directory(work):
@@ -149,10 +226,10 @@ def _kind(path):
 
 
 def _peak_resident_kib(pid):
-    """(resident, peak resident) memory of a running process, in KiB."""
+    """The peak resident memory of a running process, in KiB."""
     with open("/proc/%d/status" % pid) as status:
         fields = dict(line.split(":", 1) for line in status if ":" in line)
-    return int(fields["VmRSS"].split()[0]), int(fields["VmHWM"].split()[0])
+    return int(fields["VmHWM"].split()[0])
 
 
 class Run:
@@ -177,12 +254,12 @@ class Run:
 
     def check_memory(self, game):
         try:
-            resident, peak = _peak_resident_kib(game.process.pid)
+            peak = _peak_resident_kib(game.process.pid)
         except (OSError, KeyError):
             return  # it has just exited; the next step tells
         self.peak = max(self.peak, peak)
-        if resident > self.rss_limit:
-            raise AssertionError("runaway memory: %d KiB resident" % resident)
+        if peak > self.rss_limit:
+            raise AssertionError("runaway memory: %d KiB resident at the peak" % peak)
 
     def wait_for(self, game, shown, timeout, what, act=None):
         """Waits until shown() gives a frame or True, with an eye on the game's memory. act(), if
@@ -293,7 +370,7 @@ class DamagedDataTable(unittest.TestCase):
             return made
 
         def run(case):
-            name, prepare = case
+            name, prepare, damages = case
             started = time.monotonic()
             where = station()
             played = None
@@ -315,19 +392,26 @@ class DamagedDataTable(unittest.TestCase):
                     free.append(where)
                 if played:
                     played.clean_up()
-            return name, error, time.monotonic() - started, played.peak if played else 0
+            return (name, damages, error, time.monotonic() - started,
+                    played.peak if played else 0)
 
-        def data_case(name, path, make):
+        def data_case(name, damages):
             def prepare(work):
-                target = os.path.join(work, path)
-                with open(target, "rb") as original:
-                    damaged = make(original.read())
-                with open(target, "wb") as out:
-                    out.write(damaged)
-            return name, prepare
+                for _field, path, make in damages:
+                    target = os.path.join(work, path)
+                    with open(target, "rb") as original:
+                        damaged = make(original.read())
+                    with open(target, "wb") as out:
+                        out.write(damaged)
+            return name, prepare, [field for field, _path, _make in damages]
 
-        cases = [case for case in [data_case(*case) for case in DATA_CASES] + RECORD_CASES
-                 if not settings.cases or any(part in case[0] for part in settings.cases)]
+        every = ([data_case(case[0], [case]) for case in DATA_CASES] +
+                 [data_case("fields-%02d" % (number + 1), damages)
+                  for number, damages in enumerate(FIELD_RUNS)] +
+                 [(name, prepare, []) for name, prepare in RECORD_CASES])
+        # A run of several damaged files is chosen by any of its damages' names.
+        cases = [case for case in every if not settings.cases or
+                 any(part in name for part in settings.cases for name in [case[0]] + case[2])]
         self.assertTrue(cases, "no case matches %s" % settings.cases)
         started = time.monotonic()
         try:
@@ -341,14 +425,16 @@ class DamagedDataTable(unittest.TestCase):
 
         os.makedirs(artefacts, exist_ok=True)
         with open(os.path.join(artefacts, "summary.txt"), "w") as summary:
-            for name, error, seconds, peak in results:
+            for name, damages, error, seconds, peak in results:
                 summary.write("%-32s %-4s %5.1f s  peak RSS %7d KiB%s\n" % (
                     name, "FAIL" if error else "ok", seconds, peak,
                     "  " + error.splitlines()[0] if error else ""))
+                if damages[1:]:
+                    summary.write("    %s\n" % " ".join(damages))
             summary.write("%d cases, %d workers, %.0f s\n" % (len(results), WORKERS, elapsed))
         print("\n%d damaged-data cases with %d workers in %.0f s" %
               (len(results), WORKERS, elapsed))
-        for name, error, _seconds, _peak in results:
+        for name, damages, error, _seconds, _peak in results:
             with self.subTest(name):
                 if error:
-                    self.fail(error)
+                    self.fail("%s (%s)" % (error, " ".join(damages)) if damages[1:] else error)

@@ -31,6 +31,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     writeFile(fontPath, data, size);
     Font font = LoadFont(fontPath.c_str());
+    // Text is drawn scaled by its size over the font's base size: a font that loads without a
+    // positive one draws nothing.
+    if (font.texture.id != 0 && font.baseSize <= 0) {
+        std::fprintf(stderr, "a font loaded with base size %d\n", font.baseSize);
+        std::abort();
+    }
     // What the game does with a font: measure and lay out text in it.
     MeasureTextEx(font, "Quarnet 0123", 20.0f, 1.0f);
     UnloadFont(font);

@@ -4,6 +4,8 @@
 // refilling, so each update decodes without waiting for the (silent) device to play them.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "decoder_fuzz_support.h"
 #include "raylib.h"
@@ -11,6 +13,7 @@
 namespace {
 
 constexpr int kRefills = 6;
+constexpr unsigned int kHighestSampleRate = 384000;
 
 }  // namespace
 
@@ -21,6 +24,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Music music = LoadMusicStreamFromMemory(MUSIC_FILE_TYPE, data, static_cast<int>(size));
+    // The mixer resamples every stream to the device's rate while it holds the audio lock: past
+    // miniaudio's highest rate it works through tens of thousands of frames for each it plays, and
+    // the game's audio calls wait on it.
+    if (music.stream.sampleRate > kHighestSampleRate) {
+        std::fprintf(stderr, "a music stream loaded at %u Hz\n", music.stream.sampleRate);
+        std::abort();
+    }
     if (IsMusicValid(music)) {
         music.looping = true;
         for (int i = 0; i < kRefills; ++i) {
