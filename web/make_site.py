@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Finishes the site that the web build linked into SITE: writes index.html from web/index.html and
-web/page.js, with the sizes and CRC-32 checksums of the files the page loads, and puts the licences
+the page's scripts (web/page.js, web/touch.js), with the sizes and CRC-32 checksums of the files the page loads, and puts the licences
 of what the site holds into SITE/licenses."""
 
 import argparse
@@ -10,6 +10,7 @@ import shutil
 import zlib
 
 CHECKED = ("quarnet.wasm", "quarnet.data")
+PAGE_SCRIPTS = ("page.js", "touch.js")  # the page's scripts, in the order they run
 
 
 def checksum(path):
@@ -26,8 +27,11 @@ def main():
     args = parser.parse_args()
 
     files = {name: checksum(os.path.join(args.site, name)) for name in CHECKED}
-    with open(os.path.join(args.source, "web", "page.js"), encoding="utf-8") as f:
-        script = f.read().replace("@SITE_FILES@", json.dumps(files, sort_keys=True))
+    script = ""
+    for name in PAGE_SCRIPTS:
+        with open(os.path.join(args.source, "web", name), encoding="utf-8") as f:
+            script += f.read()
+    script = script.replace("@SITE_FILES@", json.dumps(files, sort_keys=True))
     with open(os.path.join(args.source, "web", "index.html"), encoding="utf-8") as f:
         page = f.read().replace("@PAGE_SCRIPT@", script.rstrip("\n"))
     temporary = os.path.join(args.site, "index.html.tmp")

@@ -8,10 +8,14 @@
     const overlay = document.getElementById("overlay");
     const status = document.getElementById("status");
     const note = document.getElementById("note");
+    const loading = document.getElementById("loading");
+    const loadingBar = document.getElementById("loading-bar");
+    const loadingText = document.getElementById("loading-text");
     let failed = false;
 
     function fail(text) {
         failed = true;
+        loading.className = "hidden";
         status.textContent = text;
         overlay.className = "failed";
     }
@@ -27,6 +31,39 @@
         return (c ^ 0xffffffff) >>> 0;
     }
 
+    // The download's progress under the canvas, counted against the sizes the site was built with
+    // (a server that compresses its answers announces fewer bytes than the page receives).
+    const received = {};
+    const totalBytes = Object.values(expected).reduce((sum, file) => sum + file.size, 0);
+    function showProgress(name, bytes) {
+        received[name] = bytes;
+        const done = Object.values(received).reduce((sum, count) => sum + count, 0);
+        const megabytes = (count) => (count / 1048576).toFixed(1);
+        loadingBar.value = done / totalBytes;
+        loadingText.textContent = `Loading the game: ${megabytes(done)} of ${megabytes(totalBytes)} MB ` +
+                                  `(${Math.floor(100 * done / totalBytes)} %)`;
+    }
+
+    async function readCounting(name, response) {
+        const parts = [];
+        let length = 0;
+        const reader = response.body.getReader();
+        for (;;) {
+            const { done, value } = await reader.read();
+            if (done) break;
+            parts.push(value);
+            length += value.length;
+            showProgress(name, length);
+        }
+        const bytes = new Uint8Array(length);
+        let offset = 0;
+        for (const part of parts) {
+            bytes.set(part, offset);
+            offset += part.length;
+        }
+        return bytes;
+    }
+
     // A file that is missing, cut short or altered stops the start with a message naming it.
     async function fetchChecked(name, what) {
         let response;
@@ -39,7 +76,12 @@
             throw new Error(`The ${what} (${name}) could not be loaded: the server answered ` +
                             `${response.status} ${response.statusText}.`);
         }
-        const bytes = new Uint8Array(await response.arrayBuffer());
+        let bytes;
+        try {
+            bytes = await readCounting(name, response);
+        } catch (error) {
+            throw new Error(`The ${what} (${name}) could not be loaded: ${error.message}`);
+        }
         const want = expected[name];
         if (bytes.length !== want.size) {
             throw new Error(`The ${what} (${name}) is damaged: it holds ${bytes.length} bytes ` +
@@ -108,6 +150,24 @@
         });
     }
 
+    // The game's clock (web/web_clock.cpp): the page's time less the time it spent hidden since
+    // the game started, so that it stands still while the page is hidden.
+    let hiddenSince = document.hidden ? performance.now() : null;
+    let hiddenTime = 0;  // ms
+    document.addEventListener("visibilitychange", () => {
+        if (document.hidden) {
+            hiddenSince = performance.now();
+        } else if (hiddenSince !== null) {
+            hiddenTime += performance.now() - hiddenSince;
+            hiddenSince = null;
+        }
+    });
+    // The game's clock starts at its start: raylib measures from a start read off the page's time.
+    started.then(() => { hiddenTime = 0; });
+    function playClock() {
+        return (hiddenSince === null ? performance.now() : hiddenSince) - hiddenTime;
+    }
+
     window.Module = {
         canvas: canvas,
         print: (text) => console.log(text),
@@ -122,6 +182,7 @@
                 Module.exitFullscreen = toggleFullscreen;
             },
             nextFrame: nextFrame,
+            playClock: playClock,
             runEnded: (reason) => fail(reason),
             storageRefused: () => {
                 note.textContent = "This browser keeps no storage for this page: " +
@@ -136,6 +197,7 @@
     Promise.all([fetchChecked("quarnet.data", "game data pack"),
                  fetchChecked("quarnet.wasm", "game program")])
         .then(([pack, program]) => {
+            loading.className = "hidden";
             Module.getPreloadedPackage = () => pack;
             Module.instantiateWasm = (imports, receive) => {
                 WebAssembly.instantiate(program, imports)

@@ -1,0 +1,257 @@
+"""The game on a phone: played by touch alone in portrait and in landscape, through the page's
+controls and taps on the canvas; the clock the game reads while the page is hidden; the download's
+progress on a slow connection."""
+
+import json
+import re
+import time
+
+import screens
+from browser import Fingers
+from web_scenario import (CREDITS, DATA_FINE, BOOT, HEADER, MENU, SCREEN_TIMEOUT, START_TIMEOUT,
+                          GAME_OVER_TIMEOUT, GAME_TIMEOUT, LOADING_TIMEOUT, STEER_PERIOD,
+                          WebScenario)
+
+CONTROLS = ("Move left", "Move right", "Fire", "Back")
+THUMB = 48  # CSS px, the least a control may measure either way
+APART = 12  # CSS px, the least gap between two controls
+HIDDEN_SECONDS = 8.0  # how long the page stays hidden in the middle of a game
+SETTLE_SECONDS = 1.0  # of it before the game's frames are counted
+CLOCK_SLACK = 1.5  # s the game's clock may run beyond the visible time (the calls between reads)
+# A slow phone connection: the 2.9 MB of quarnet.data and quarnet.wasm take about 3 s.
+SLOW_NETWORK = {"offline": False, "latency": 40, "downloadThroughput": 1000000,
+                "uploadThroughput": 100000}
+PROGRESS_TEXT = re.compile(r"Loading the game: [0-9]+\.[0-9] of 2\.[0-9] MB \(([0-9]+) %\)")
+# The page's visibility changes, with the page's time of each, from before the page's own scripts.
+RECORD_VISIBILITY = """window.quarnetVisibility = [];
+document.addEventListener('visibilitychange',
+    () => quarnetVisibility.push([document.visibilityState, performance.now()]));"""
+# The loading bar and its words, sampled by the page itself until the bar goes away.
+SAMPLE_PROGRESS = """(() => {
+    window.quarnetProgress = [];
+    const sample = () => {
+        const loading = document.getElementById('loading');
+        quarnetProgress.push([document.getElementById('loading-bar').value,
+                              document.getElementById('loading-text').textContent,
+                              loading.className]);
+        if (loading.className !== 'hidden') setTimeout(sample, 50);
+    };
+    document.addEventListener('DOMContentLoaded', sample);
+})();"""
+
+
+def control(label):
+    return "[aria-label=%s]" % json.dumps(label)
+
+
+def overlaps(a, b):
+    return (a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and
+            a[1] < b[1] + b[3] and b[1] < a[1] + a[3])
+
+
+def gap(a, b):
+    """The distance between two boxes, 0 when they touch or overlap."""
+    dx = max(b[0] - (a[0] + a[2]), a[0] - (b[0] + b[2]), 0)
+    dy = max(b[1] - (a[1] + a[3]), a[1] - (b[1] + b[3]), 0)
+    return max(dx, dy)
+
+
+class PhoneSession(WebScenario):
+    def test_phone_played_by_touch(self):
+        """Portrait: a whole session by touch, with the page hidden for a while in the middle of
+        the game. The phone turned: the page lays itself out again without a reload. Landscape,
+        loaded again over a slow connection: the download's progress, and the whole session by
+        touch once more."""
+        server = self.serve()
+        browser = self.browser()
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=RECORD_VISIBILITY)
+        browser.emulate_phone("portrait")
+        browser.navigate(server.url)
+        self.check_layout(browser, "portrait")
+        self.play_by_touch(browser, "portrait", hide_during_game=True)
+
+        browser.evaluate("window.quarnetNotReloaded = true")
+        browser.emulate_phone("landscape")
+        browser.wait_frames(3)
+        self.check_layout(browser, "landscape")
+        self.assertTrue(browser.evaluate("window.quarnetNotReloaded === true"),
+                        "the page was loaded again when the phone turned")
+
+        browser.call("Network.enable")
+        browser.call("Network.setCacheDisabled", cacheDisabled=True)
+        browser.call("Network.emulateNetworkConditions", **SLOW_NETWORK)
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=SAMPLE_PROGRESS)
+        browser.reload()
+        browser.wait_for(lambda: browser.evaluate(
+            "document.getElementById('loading').className") == "hidden", LOADING_TIMEOUT,
+            "the download")
+        browser.call("Network.emulateNetworkConditions", offline=False, latency=0,
+                     downloadThroughput=-1, uploadThroughput=-1)
+        self.check_progress(browser.evaluate("quarnetProgress"))
+        self.play_by_touch(browser, "landscape", hide_during_game=False)
+
+    # The page.
+
+    def check_layout(self, browser, orientation):
+        """Every control shown, named, thumb-sized, apart from the others and off the canvas; in
+        portrait the canvas takes the width above them, in landscape steering and fire are on
+        either side of it."""
+        self.assertEqual(browser.evaluate("document.getElementById('status').textContent"),
+                         "Tap to play")
+        canvas = browser.canvas_origin()
+        boxes = {label: browser.element_box(control(label)) for label in CONTROLS}
+        for label, box in boxes.items():
+            self.assertEqual(browser.evaluate(
+                "document.querySelector(%s).tagName" % json.dumps(control(label))), "BUTTON")
+            self.assertGreaterEqual(min(box[2], box[3]), THUMB, "%s is too small" % label)
+            self.assertFalse(overlaps(box, canvas), "%s covers the battlefield" % label)
+        labels = list(boxes)
+        for i, first in enumerate(labels):
+            for second in labels[i + 1:]:
+                self.assertGreaterEqual(gap(boxes[first], boxes[second]), APART,
+                                        "%s and %s are too close" % (first, second))
+        width, height = browser.evaluate("[innerWidth, innerHeight]")
+        self.assertAlmostEqual(canvas[2] / canvas[3], 4 / 3, delta=0.01)
+        for box in list(boxes.values()) + [canvas]:
+            self.assertTrue(box[0] >= 0 and box[1] >= 0 and box[0] + box[2] <= width + 0.5 and
+                            box[1] + box[3] <= height + 0.5, "%r is off the screen" % (box,))
+        if orientation == "portrait":
+            self.assertAlmostEqual(canvas[2], width, delta=0.5)
+            self.assertAlmostEqual(canvas[1], 0, delta=0.5)
+            for label, box in boxes.items():
+                self.assertGreaterEqual(box[1], canvas[1] + canvas[3], "%s is not below" % label)
+        else:
+            self.assertAlmostEqual(canvas[0] + canvas[2] / 2, width / 2, delta=1)
+            for label in ("Move left", "Move right"):
+                self.assertLessEqual(boxes[label][0] + boxes[label][2], canvas[0])
+            for label in ("Fire", "Back"):
+                self.assertGreaterEqual(boxes[label][0], canvas[0] + canvas[2])
+        self.assertEqual(browser.evaluate("scrollX + scrollY"), 0)
+
+    def check_progress(self, samples):
+        """The bar filled in steps while the files came, with the bytes and the share in words,
+        and went away once they were in."""
+        shown = [(value, text) for value, text, state in samples if state != "hidden"]
+        values = [value for value, _ in shown]
+        self.assertEqual(values, sorted(values), "the bar went back")
+        self.assertGreaterEqual(len(set(v for v in values if 0 < v < 1)), 3,
+                                "too few steps of the bar: %r" % samples)
+        for value, text in shown:
+            if value > 0:
+                match = PROGRESS_TEXT.fullmatch(text)
+                self.assertIsNotNone(match, "the loading text %r" % text)
+                self.assertEqual(int(match.group(1)), int(100 * value + 1e-9))
+        self.assertEqual(samples[-1][2], "hidden")
+
+    # The session.
+
+    def play_by_touch(self, browser, orientation, hide_during_game):
+        """Tap to play, the credits tapped through, the start button tapped, a game steered and
+        fired with two fingers at once until an enemy gets through, "В Меню" tapped, then the
+        multiplayer screen entered by a tap and left with the Back control."""
+        fingers = Fingers(browser)
+        browser.count_frames()
+        left, top, width, height = browser.element_box("#status")
+        fingers.tap(left + width / 2, top + height / 2, frames=0)
+        browser.wait_for_line(DATA_FINE[-1], START_TIMEOUT)
+        browser.wait_for_line(CREDITS, LOADING_TIMEOUT)
+        first = self.wait_for_screen(browser, screens.credits, SCREEN_TIMEOUT,
+                                     orientation + "-credits")
+        fingers.tap(*browser.canvas_point(400, 300))
+        self.wait_for_screen(browser, lambda f: screens.credits(f) and f.rgb != first.rgb,
+                             SCREEN_TIMEOUT, orientation + "-credits-second")
+        fingers.tap(*browser.canvas_point(400, 300))
+        fingers.tap(*browser.canvas_point(400, 300))
+        browser.wait_for_line(MENU, SCREEN_TIMEOUT)
+        self.wait_for_screen(browser, screens.main_menu, SCREEN_TIMEOUT, orientation + "-menu")
+
+        fingers.tap(*browser.canvas_point(*screens.START.centre()))
+        self.wait_for_screen(browser, screens.gameplay, SCREEN_TIMEOUT, orientation + "-game")
+        if hide_during_game:
+            self.hide_and_come_back(browser)
+        self.play_with_two_fingers(browser, fingers, orientation)
+        frame = self.wait_for_screen(browser, screens.game_over, GAME_OVER_TIMEOUT,
+                                     orientation + "-game-over")
+        self.assertTrue(screens.TO_MENU.shown(frame),
+                        "no menu button on the game-over screen: %s" % frame.path)
+        fingers.tap(*browser.canvas_point(*screens.TO_MENU.centre()))
+        browser.wait_for(lambda: browser.log_lines().count(MENU) == 2, SCREEN_TIMEOUT,
+                         "the menu after the game")
+        self.wait_for_screen(browser, screens.main_menu, SCREEN_TIMEOUT,
+                             orientation + "-menu-after-game")
+
+        fingers.tap(*browser.canvas_point(*screens.MULTIPLAYER.centre()))
+        self.wait_for_screen(browser, screens.multiplayer, SCREEN_TIMEOUT,
+                             orientation + "-multiplayer")
+        fingers.tap(*browser.control_centre("Back"))
+        self.wait_for_screen(browser, screens.main_menu, SCREEN_TIMEOUT,
+                             orientation + "-menu-after-back")
+        self.assertLines(browser.log_lines(), HEADER + BOOT + DATA_FINE + [CREDITS, MENU, MENU])
+        self.assertNoPageErrors(browser)
+
+    def play_with_two_fingers(self, browser, fingers, orientation):
+        """Fire held with one finger, the other running the player to and fro on the steering
+        controls, until an enemy gets through; the whole page is kept as a screenshot."""
+        started = time.monotonic()
+        fingers.down(*browser.control_centre("Fire"))
+        steering = {"finger": None, "label": None}
+        shot = {"taken": False}
+
+        def steer():
+            label = ("Move right" if (time.monotonic() - started) // STEER_PERIOD % 2 == 0
+                     else "Move left")
+            if steering["label"] != label:
+                if steering["finger"] is not None:
+                    fingers.up(steering["finger"])
+                steering["finger"] = fingers.down(*browser.control_centre(label))
+                steering["label"] = label
+            if not shot["taken"] and time.monotonic() - started > 3.0:
+                with open("%s/%s-play.png" % (self.shots, orientation), "wb") as out:
+                    out.write(browser.screenshot_png(canvas_only=False))
+                shot["taken"] = True
+
+        try:
+            steer()
+            self.wait_for_screen(browser, screens.iris, GAME_TIMEOUT, orientation + "-iris",
+                                 between=steer)
+            held = browser.evaluate("[...document.querySelectorAll('.control.held')]"
+                                    ".map(e => e.getAttribute('aria-label'))")
+            self.assertEqual(sorted(held), sorted(["Fire", steering["label"]]))
+        finally:
+            fingers.up_all()
+
+    # The clock.
+
+    def hide_and_come_back(self, browser):
+        """Another tab in front of the game for a while, then closed: the game's frames stop
+        while its page is hidden, and its clock (which the enemies' speed counts from) goes on
+        from where it stopped instead of jumping by the hidden time."""
+        clock = "Module._GetTime()"
+        before, page_before = browser.evaluate("[%s, performance.now()]" % clock)
+        target = browser.call("Target.createTarget", url="about:blank")["targetId"]
+        browser.wait_for(lambda: browser.evaluate("document.hidden"), SCREEN_TIMEOUT,
+                         "the game's page to be hidden")
+        # A frame already due when the page went away may still run (web/page.js catches up
+        # late frames at once); after that none.
+        browser.pump(SETTLE_SECONDS)
+        frames_hidden = browser.frames()
+        browser.pump(HIDDEN_SECONDS - SETTLE_SECONDS)
+        frames_after_hiding = browser.frames()
+        browser.call("Target.closeTarget", targetId=target)
+        browser.wait_for(lambda: not browser.evaluate("document.hidden"), SCREEN_TIMEOUT,
+                         "the game's page to show again")
+        browser.wait_frames(3)
+        after, page_after = browser.evaluate("[%s, performance.now()]" % clock)
+        changes = browser.evaluate("quarnetVisibility")
+        self.assertEqual([state for state, _ in changes[-2:]], ["hidden", "visible"])
+        hidden = (changes[-1][1] - changes[-2][1]) / 1000.0
+        visible = (page_after - page_before) / 1000.0 - hidden
+        with open("%s/hidden-clock.txt" % self.shots, "w") as note:
+            note.write("hidden %.2f s, visible %.2f s, the game's clock moved %.2f s\n"
+                       % (hidden, visible, after - before))
+        self.assertGreaterEqual(hidden, HIDDEN_SECONDS)
+        self.assertEqual(frames_after_hiding, frames_hidden,
+                             "the game ran frames while its page was hidden")
+        self.assertGreater(after, before)
+        self.assertLessEqual(after - before, visible + CLOCK_SLACK,
+                             "the game's clock counted the %.1f s the page was hidden" % hidden)
