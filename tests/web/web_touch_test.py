@@ -39,6 +39,10 @@ SAMPLE_PROGRESS = """(() => {
     document.addEventListener('DOMContentLoaded', sample);
 })();"""
 
+# True when the page refuses the menu that a long press on the element would open.
+LONG_PRESS_REFUSED = """!document.querySelector(%s).dispatchEvent(
+    new MouseEvent('contextmenu', {bubbles: true, cancelable: true}))"""
+
 
 def control(label):
     return "[aria-label=%s]" % json.dumps(label)
@@ -126,7 +130,15 @@ class PhoneSession(WebScenario):
                 self.assertLessEqual(boxes[label][0] + boxes[label][2], canvas[0])
             for label in ("Fire", "Back"):
                 self.assertGreaterEqual(boxes[label][0], canvas[0] + canvas[2])
-        self.assertEqual(browser.evaluate("scrollX + scrollY"), 0)
+        # Nothing to scroll, zoom or select, and no long-press menu over the game or its controls.
+        self.assertLessEqual(browser.evaluate("document.documentElement.scrollHeight"), height)
+        self.assertEqual(browser.evaluate("getComputedStyle(document.documentElement).touchAction"),
+                         "none")
+        for selector in ("#canvas", control("Fire")):
+            self.assertEqual(browser.evaluate("getComputedStyle(document.querySelector(%s))"
+                                              ".userSelect" % json.dumps(selector)), "none")
+            self.assertTrue(browser.evaluate(LONG_PRESS_REFUSED % json.dumps(selector)),
+                            "a long press on %s opens a menu" % selector)
 
     def check_progress(self, samples):
         """The bar filled in steps while the files came, with the bytes and the share in words,
@@ -251,7 +263,7 @@ class PhoneSession(WebScenario):
                        % (hidden, visible, after - before))
         self.assertGreaterEqual(hidden, HIDDEN_SECONDS)
         self.assertEqual(frames_after_hiding, frames_hidden,
-                             "the game ran frames while its page was hidden")
+                         "the game ran frames while its page was hidden")
         self.assertGreater(after, before)
         self.assertLessEqual(after - before, visible + CLOCK_SLACK,
                              "the game's clock counted the %.1f s the page was hidden" % hidden)
