@@ -38,7 +38,7 @@
     function showProgress(name, bytes) {
         received[name] = bytes;
         const done = Object.values(received).reduce((sum, count) => sum + count, 0);
-        const megabytes = (count) => (count / 1048576).toFixed(1);
+        const megabytes = (count) => (count / 1e6).toFixed(1);
         loadingBar.value = done / totalBytes;
         loadingText.textContent = `Loading the game: ${megabytes(done)} of ${megabytes(totalBytes)} MB ` +
                                   `(${Math.floor(100 * done / totalBytes)} %)`;
