@@ -31,8 +31,8 @@
         return (c ^ 0xffffffff) >>> 0;
     }
 
-    // The download's progress under the canvas, counted against the sizes the site was built with
-    // (a server that compresses its answers announces fewer bytes than the page receives).
+    // The download's progress on the canvas, counted against the sizes the site was built with (a
+    // server that compresses its answers announces fewer bytes than the page receives).
     const received = {};
     const totalBytes = Object.values(expected).reduce((sum, file) => sum + file.size, 0);
     function showProgress(name, bytes) {
@@ -40,8 +40,9 @@
         const done = Object.values(received).reduce((sum, count) => sum + count, 0);
         const megabytes = (count) => (count / 1e6).toFixed(1);
         loadingBar.value = done / totalBytes;
-        loadingText.textContent = `Loading the game: ${megabytes(done)} of ${megabytes(totalBytes)} MB ` +
-                                  `(${Math.floor(100 * done / totalBytes)} %)`;
+        const percent = Math.floor(100 * done / totalBytes);
+        loadingText.textContent = `Loading the game: ${megabytes(done)} of ` +
+                                  `${megabytes(totalBytes)} MB (${percent} %)`;
     }
 
     async function readCounting(name, response) {

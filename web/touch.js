@@ -65,5 +65,6 @@
     }
 
     // No long-press menu over the game or its controls.
-    document.getElementById("stage").addEventListener("contextmenu", (event) => event.preventDefault());
+    const stage = document.getElementById("stage");
+    stage.addEventListener("contextmenu", (event) => event.preventDefault());
 })();

@@ -87,8 +87,8 @@ class PhoneSession(WebScenario):
         browser.call("Page.addScriptToEvaluateOnNewDocument", source=SAMPLE_PROGRESS)
         browser.reload()
         browser.wait_for(lambda: browser.evaluate(
-            "document.getElementById('loading').className") == "hidden", LOADING_TIMEOUT,
-            "the download")
+            "quarnetProgress.length > 0 && quarnetProgress.at(-1)[2] === 'hidden'"),
+            LOADING_TIMEOUT, "the loading bar to go away")
         browser.call("Network.emulateNetworkConditions", offline=False, latency=0,
                      downloadThroughput=-1, uploadThroughput=-1)
         self.check_progress(browser.evaluate("quarnetProgress"))
@@ -141,8 +141,8 @@ class PhoneSession(WebScenario):
                             "a long press on %s opens a menu" % selector)
 
     def check_progress(self, samples):
-        """The bar filled in steps while the files came, with the bytes and the share in words,
-        and went away once they were in."""
+        """The bar filled in steps while the files came, with the bytes and the share in
+        words."""
         shown = [(value, text) for value, text, state in samples if state != "hidden"]
         values = [value for value, _ in shown]
         self.assertEqual(values, sorted(values), "the bar went back")
@@ -153,14 +153,13 @@ class PhoneSession(WebScenario):
                 match = PROGRESS_TEXT.fullmatch(text)
                 self.assertIsNotNone(match, "the loading text %r" % text)
                 self.assertEqual(int(match.group(1)), int(100 * value + 1e-9))
-        self.assertEqual(samples[-1][2], "hidden")
 
     # The session.
 
     def play_by_touch(self, browser, orientation, hide_during_game):
         """Tap to play, the credits tapped through, the start button tapped, a game steered and
         fired with two fingers at once until an enemy gets through, "В Меню" tapped, then the
-        multiplayer screen entered by a tap and left with the Back control."""
+        multiplayer screen and the lobby entered by taps and each left with the Back control."""
         fingers = Fingers(browser)
         browser.count_frames()
         left, top, width, height = browser.element_box("#status")
@@ -192,12 +191,21 @@ class PhoneSession(WebScenario):
         self.wait_for_screen(browser, screens.main_menu, SCREEN_TIMEOUT,
                              orientation + "-menu-after-game")
 
+        # The multiplayer screen, and the lobby behind it, each left with the Back control.
         fingers.tap(*browser.canvas_point(*screens.MULTIPLAYER.centre()))
         self.wait_for_screen(browser, screens.multiplayer, SCREEN_TIMEOUT,
                              orientation + "-multiplayer")
         fingers.tap(*browser.control_centre("Back"))
         self.wait_for_screen(browser, screens.main_menu, SCREEN_TIMEOUT,
-                             orientation + "-menu-after-back")
+                             orientation + "-menu-from-multiplayer")
+        fingers.tap(*browser.canvas_point(*screens.MULTIPLAYER.centre()))
+        self.wait_for_screen(browser, screens.multiplayer, SCREEN_TIMEOUT,
+                             orientation + "-multiplayer-again")
+        fingers.tap(*browser.canvas_point(*screens.CREATE_GAME.centre()))
+        self.wait_for_screen(browser, screens.lobby, SCREEN_TIMEOUT, orientation + "-lobby")
+        fingers.tap(*browser.control_centre("Back"))
+        self.wait_for_screen(browser, screens.main_menu, SCREEN_TIMEOUT,
+                             orientation + "-menu-from-lobby")
         self.assertLines(browser.log_lines(), HEADER + BOOT + DATA_FINE + [CREDITS, MENU, MENU])
         self.assertNoPageErrors(browser)
 
