@@ -126,21 +126,45 @@
         }
     }
 
+    // The game's clock (web/web_clock.cpp): the page's time less the time the game spent waiting
+    // for its hidden page to show again, so that time spent hidden does not count as play. It
+    // stops at the end of the first frame after the page was hidden, never inside a frame, where
+    // raylib may wait for the clock to reach a moment (a stopped clock would never get there), and
+    // goes on from there when the page shows again; no frame runs while it stands still.
+    let stoppedAt = null;  // performance.now() when the clock stopped, null while it runs
+    let stoppedTime = 0;  // ms the clock stood still before
+    function stopClockIfHidden() {
+        if (document.hidden && stoppedAt === null) stoppedAt = performance.now();
+    }
+    function restartClock() {
+        if (!document.hidden && stoppedAt !== null) {
+            stoppedTime += performance.now() - stoppedAt;
+            stoppedAt = null;
+        }
+    }
+    document.addEventListener("visibilitychange", restartClock);
+    function playClock() {
+        return (stoppedAt === null ? performance.now() : stoppedAt) - stoppedTime;
+    }
+
     // Resolves at the first display refresh at or after the moment the next frame is due. A refresh
     // that comes less than a quarter of a frame early counts as due, so that the jitter of a 60 Hz
     // display does not skip frames, while a 120 Hz display runs a frame at every second refresh. A
-    // frame that is already late runs at once; after a long stall (a hidden tab) the schedule starts
-    // afresh. The moment due is kept on the module, where the tests count frames by it.
+    // frame that is already late runs at once, unless the page is hidden; after a long stall (a
+    // hidden tab) the schedule starts afresh. The moment due is kept on the module, where the tests
+    // count frames by it.
     const framePeriod = 1000 / 60;  // ms
     function nextFrame() {
+        stopClockIfHidden();
         const now = performance.now();
         if (Module.quarnetFrameDue === undefined || now - Module.quarnetFrameDue > 4 * framePeriod) {
             Module.quarnetFrameDue = now;
         }
         Module.quarnetFrameDue += framePeriod;
-        if (now >= Module.quarnetFrameDue) return Promise.resolve();
+        if (now >= Module.quarnetFrameDue && stoppedAt === null) return Promise.resolve();
         return new Promise((resolve) => {
             const onRefresh = (time) => {
+                restartClock();
                 if (time < Module.quarnetFrameDue - framePeriod / 4) {
                     requestAnimationFrame(onRefresh);
                 } else {
@@ -149,24 +173,6 @@
             };
             requestAnimationFrame(onRefresh);
         });
-    }
-
-    // The game's clock (web/web_clock.cpp): the page's time less the time it spent hidden since
-    // the game started, so that it stands still while the page is hidden.
-    let hiddenSince = document.hidden ? performance.now() : null;
-    let hiddenTime = 0;  // ms
-    document.addEventListener("visibilitychange", () => {
-        if (document.hidden) {
-            hiddenSince = performance.now();
-        } else if (hiddenSince !== null) {
-            hiddenTime += performance.now() - hiddenSince;
-            hiddenSince = null;
-        }
-    });
-    // The game's clock starts at its start: raylib measures from a start read off the page's time.
-    started.then(() => { hiddenTime = 0; });
-    function playClock() {
-        return (hiddenSince === null ? performance.now() : hiddenSince) - hiddenTime;
     }
 
     window.Module = {

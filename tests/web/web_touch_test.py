@@ -3,6 +3,7 @@ controls and taps on the canvas; the clock the game reads while the page is hidd
 progress on a slow connection."""
 
 import json
+import os
 import re
 import time
 
@@ -17,7 +18,9 @@ THUMB = 48  # CSS px, the least a control may measure either way
 APART = 12  # CSS px, the least gap between two controls
 HIDDEN_SECONDS = 8.0  # how long the page stays hidden in the middle of a game
 SETTLE_SECONDS = 1.0  # of it before the game's frames are counted
-CLOCK_SLACK = 1.5  # s the game's clock may run beyond the visible time (the calls between reads)
+# s the game's clock may run beyond the visible time: the frame under way when the page went
+# hidden ends on the hidden page's slowed timers (about one wake-up a second) before it stops.
+CLOCK_SLACK = 2.5
 # A slow phone connection: the 2.9 MB of quarnet.data and quarnet.wasm take about 3 s.
 SLOW_NETWORK = {"offline": False, "latency": 40, "downloadThroughput": 1000000,
                 "uploadThroughput": 100000}
@@ -39,9 +42,24 @@ SAMPLE_PROGRESS = """(() => {
     document.addEventListener('DOMContentLoaded', sample);
 })();"""
 
+PLAYER_ROWS = (440, 580)  # where the player runs, in the game's 800 x 600
+STEP = 100  # px the player must be seen to run each way (at 450 px/s)
 # True when the page refuses the menu that a long press on the element would open.
 LONG_PRESS_REFUSED = """!document.querySelector(%s).dispatchEvent(
     new MouseEvent('contextmenu', {bubbles: true, cancelable: true}))"""
+
+
+def player_x(frame):
+    """The middle of the player's green scales along the bottom of the battlefield (nothing else
+    there is green), or None when the player is not on the screen."""
+    xs = [x for y in range(PLAYER_ROWS[0], PLAYER_ROWS[1], 2) for x in range(0, 800, 2)
+          if _scales(frame.pixel(x, y))]
+    return sum(xs) / len(xs) if len(xs) >= 20 else None
+
+
+def _scales(colour):
+    r, g, b = colour
+    return g > 80 and g > r + 30 and g > b + 20
 
 
 def control(label):
@@ -177,10 +195,11 @@ class PhoneSession(WebScenario):
         self.wait_for_screen(browser, screens.main_menu, SCREEN_TIMEOUT, orientation + "-menu")
 
         fingers.tap(*browser.canvas_point(*screens.START.centre()))
-        self.wait_for_screen(browser, screens.gameplay, SCREEN_TIMEOUT, orientation + "-game")
+        game = self.wait_for_screen(browser, screens.gameplay, SCREEN_TIMEOUT,
+                                    orientation + "-game")
         if hide_during_game:
             self.hide_and_come_back(browser)
-        self.play_with_two_fingers(browser, fingers, orientation)
+        self.play_with_two_fingers(browser, fingers, orientation, player_x(game))
         frame = self.wait_for_screen(browser, screens.game_over, GAME_OVER_TIMEOUT,
                                      orientation + "-game-over")
         self.assertTrue(screens.TO_MENU.shown(frame),
@@ -209,28 +228,33 @@ class PhoneSession(WebScenario):
         self.assertLines(browser.log_lines(), HEADER + BOOT + DATA_FINE + [CREDITS, MENU, MENU])
         self.assertNoPageErrors(browser)
 
-    def play_with_two_fingers(self, browser, fingers, orientation):
-        """Fire held with one finger, the other running the player to and fro on the steering
-        controls, until an enemy gets through; the whole page is kept as a screenshot."""
+    def play_with_two_fingers(self, browser, fingers, orientation, start_x):
+        """Fire held with one finger while the other runs the player right until it is seen to
+        have moved, then left likewise, then to and fro on the steering controls until an enemy
+        gets through; the whole page is kept as a screenshot."""
         started = time.monotonic()
         fingers.down(*browser.control_centre("Fire"))
-        steering = {"finger": None, "label": None}
-        shot = {"taken": False}
-
-        def steer():
-            label = ("Move right" if (time.monotonic() - started) // STEER_PERIOD % 2 == 0
-                     else "Move left")
-            if steering["label"] != label:
-                if steering["finger"] is not None:
-                    fingers.up(steering["finger"])
-                steering["finger"] = fingers.down(*browser.control_centre(label))
-                steering["label"] = label
-            if not shot["taken"] and time.monotonic() - started > 3.0:
-                with open("%s/%s-play.png" % (self.shots, orientation), "wb") as out:
-                    out.write(browser.screenshot_png(canvas_only=False))
-                shot["taken"] = True
-
         try:
+            self.assertIsNotNone(start_x, "no player at the start of the game")
+            right = self.steer_until(browser, fingers, orientation, "Move right",
+                                     lambda x: x is not None and x > start_x + STEP)
+            self.steer_until(browser, fingers, orientation, "Move left",
+                             lambda x: x is not None and x < right - STEP)
+            steering = {"finger": None, "label": None}
+
+            def steer():
+                label = ("Move right" if (time.monotonic() - started) // STEER_PERIOD % 2 == 0
+                         else "Move left")
+                if steering["label"] != label:
+                    if steering["finger"] is not None:
+                        fingers.up(steering["finger"])
+                    steering["finger"] = fingers.down(*browser.control_centre(label))
+                    steering["label"] = label
+                shot = "%s/%s-play.png" % (self.shots, orientation)
+                if not os.path.exists(shot) and time.monotonic() - started > 3.0:
+                    with open(shot, "wb") as out:
+                        out.write(browser.screenshot_png(canvas_only=False))
+
             steer()
             self.wait_for_screen(browser, screens.iris, GAME_TIMEOUT, orientation + "-iris",
                                  between=steer)
@@ -239,6 +263,22 @@ class PhoneSession(WebScenario):
             self.assertEqual(sorted(held), sorted(["Fire", steering["label"]]))
         finally:
             fingers.up_all()
+
+    def steer_until(self, browser, fingers, orientation, label, moved):
+        """Holds the steering control named until moved(the player's x) holds; returns that x."""
+        finger = fingers.down(*browser.control_centre(label))
+        name = "%s-%s" % (orientation, label.lower().replace(" ", "-"))
+        deadline = time.monotonic() + SCREEN_TIMEOUT
+        try:
+            while True:
+                frame = self.screenshot(browser, name)
+                x = player_x(frame)
+                if moved(x):
+                    return x
+                if time.monotonic() > deadline or screens.iris(frame):
+                    self.fail("%s did not move the player (at %r): %s" % (label, x, frame.path))
+        finally:
+            fingers.up(finger)
 
     # The clock.
 
