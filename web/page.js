@@ -128,11 +128,13 @@
 
     // The game's clock (web/web_clock.cpp): the page's time less the time the game spent waiting
     // for its hidden page to show again, so that time spent hidden does not count as play. It
-    // stops at the end of the first frame after the page was hidden, never inside a frame, where
-    // raylib may wait for the clock to reach a moment (a stopped clock would never get there), and
-    // goes on from there when the page shows again; no frame runs while it stands still.
+    // stops when the page is hidden between two frames, or else at the end of the frame under
+    // way, never inside a frame, where raylib may wait for the clock to reach a moment (a stopped
+    // clock would never get there); it goes on from there when the page shows again, and no frame
+    // runs while it stands still.
     let stoppedAt = null;  // performance.now() when the clock stopped, null while it runs
     let stoppedTime = 0;  // ms the clock stood still before
+    let betweenFrames = false;  // the game waits for its next frame
     function stopClockIfHidden() {
         if (document.hidden && stoppedAt === null) stoppedAt = performance.now();
     }
@@ -142,7 +144,10 @@
             stoppedAt = null;
         }
     }
-    document.addEventListener("visibilitychange", restartClock);
+    document.addEventListener("visibilitychange", () => {
+        if (betweenFrames) stopClockIfHidden();
+        restartClock();
+    });
     function playClock() {
         return (stoppedAt === null ? performance.now() : stoppedAt) - stoppedTime;
     }
@@ -162,12 +167,14 @@
         }
         Module.quarnetFrameDue += framePeriod;
         if (now >= Module.quarnetFrameDue && stoppedAt === null) return Promise.resolve();
+        betweenFrames = true;
         return new Promise((resolve) => {
             const onRefresh = (time) => {
                 restartClock();
                 if (time < Module.quarnetFrameDue - framePeriod / 4) {
                     requestAnimationFrame(onRefresh);
                 } else {
+                    betweenFrames = false;
                     resolve();
                 }
             };

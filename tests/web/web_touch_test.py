@@ -16,11 +16,12 @@ from web_scenario import (CREDITS, DATA_FINE, BOOT, HEADER, MENU, SCREEN_TIMEOUT
 CONTROLS = ("Move left", "Move right", "Fire", "Back")
 THUMB = 48  # CSS px, the least a control may measure either way
 APART = 12  # CSS px, the least gap between two controls
-HIDDEN_SECONDS = 8.0  # how long the page stays hidden in the middle of a game
-SETTLE_SECONDS = 1.0  # of it before the game's frames are counted
-# s the game's clock may run beyond the visible time: the frame under way when the page went
-# hidden ends on the hidden page's slowed timers (about one wake-up a second) before it stops.
-CLOCK_SLACK = 2.5
+HIDDEN_SECONDS = 10.0  # how long the page stays hidden in the middle of a game
+# s of it before the game's frames are counted: the frame under way when the page went hidden
+# ends on the hidden page's slowed timers (a wake-up a second, and it sleeps twice).
+SETTLE_SECONDS = 3.0
+BOOT_HIDDEN_SECONDS = 3.0  # how long the page stays hidden during the boot
+CLOCK_SLACK = SETTLE_SECONDS  # s the game's clock may count beyond the visible time: that frame
 # A slow phone connection: the 2.9 MB of quarnet.data and quarnet.wasm take about 3 s.
 SLOW_NETWORK = {"offline": False, "latency": 40, "downloadThroughput": 1000000,
                 "uploadThroughput": 100000}
@@ -43,7 +44,11 @@ SAMPLE_PROGRESS = """(() => {
 })();"""
 
 PLAYER_ROWS = (440, 580)  # where the player runs, in the game's 800 x 600
-STEP = 100  # px the player must be seen to run each way (at 450 px/s)
+# The player runs 450 px/s from x = 39 at the start: 270 px right, then 135 px back left.
+RIGHT_SECONDS = 0.6
+LEFT_SECONDS = 0.3
+STEP = 100  # px the player must be seen to have run each way
+GAME_CLOCK = "Module._GetTime()"  # s, the clock the game reads
 # True when the page refuses the menu that a long press on the element would open.
 LONG_PRESS_REFUSED = """!document.querySelector(%s).dispatchEvent(
     new MouseEvent('contextmenu', {bubbles: true, cancelable: true}))"""
@@ -110,7 +115,7 @@ class PhoneSession(WebScenario):
         browser.call("Network.emulateNetworkConditions", offline=False, latency=0,
                      downloadThroughput=-1, uploadThroughput=-1)
         self.check_progress(browser.evaluate("quarnetProgress"))
-        self.play_by_touch(browser, "landscape", hide_during_game=False)
+        self.play_by_touch(browser, "landscape", hide_during_game=False, hide_during_boot=True)
 
     # The page.
 
@@ -174,7 +179,7 @@ class PhoneSession(WebScenario):
 
     # The session.
 
-    def play_by_touch(self, browser, orientation, hide_during_game):
+    def play_by_touch(self, browser, orientation, hide_during_game, hide_during_boot=False):
         """Tap to play, the credits tapped through, the start button tapped, a game steered and
         fired with two fingers at once until an enemy gets through, "В Меню" tapped, then the
         multiplayer screen and the lobby entered by taps and each left with the Back control."""
@@ -183,6 +188,10 @@ class PhoneSession(WebScenario):
         left, top, width, height = browser.element_box("#status")
         fingers.tap(left + width / 2, top + height / 2, frames=0)
         browser.wait_for_line(DATA_FINE[-1], START_TIMEOUT)
+        if hide_during_boot:
+            # Most likely in the boot's hold, where raylib waits for its clock to reach a moment:
+            # the game goes on to the credits once the page shows again.
+            self.hidden_while(browser, lambda: browser.pump(BOOT_HIDDEN_SECONDS))
         browser.wait_for_line(CREDITS, LOADING_TIMEOUT)
         first = self.wait_for_screen(browser, screens.credits, SCREEN_TIMEOUT,
                                      orientation + "-credits")
@@ -229,17 +238,19 @@ class PhoneSession(WebScenario):
         self.assertNoPageErrors(browser)
 
     def play_with_two_fingers(self, browser, fingers, orientation, start_x):
-        """Fire held with one finger while the other runs the player right until it is seen to
-        have moved, then left likewise, then to and fro on the steering controls until an enemy
-        gets through; the whole page is kept as a screenshot."""
+        """Fire held with one finger while the other runs the player right for a while and then
+        left, each seen to move it, then to and fro on the steering controls until an enemy gets
+        through; the whole page is kept as a screenshot."""
         started = time.monotonic()
         fingers.down(*browser.control_centre("Fire"))
         try:
             self.assertIsNotNone(start_x, "no player at the start of the game")
-            right = self.steer_until(browser, fingers, orientation, "Move right",
-                                     lambda x: x is not None and x > start_x + STEP)
-            self.steer_until(browser, fingers, orientation, "Move left",
-                             lambda x: x is not None and x < right - STEP)
+            right = self.steer_for(browser, fingers, orientation, "Move right", RIGHT_SECONDS)
+            self.assertTrue(right is not None and right > start_x + STEP,
+                            "Move right did not move the player: %r from %r" % (right, start_x))
+            left = self.steer_for(browser, fingers, orientation, "Move left", LEFT_SECONDS)
+            self.assertTrue(left is not None and left < right - STEP,
+                            "Move left did not move the player: %r from %r" % (left, right))
             steering = {"finger": None, "label": None}
 
             def steer():
@@ -264,21 +275,20 @@ class PhoneSession(WebScenario):
         finally:
             fingers.up_all()
 
-    def steer_until(self, browser, fingers, orientation, label, moved):
-        """Holds the steering control named until moved(the player's x) holds; returns that x."""
+    def steer_for(self, browser, fingers, orientation, label, seconds):
+        """Holds the steering control named for the given time of the game's clock, then lets go
+        and returns where the player stands (None when out of sight)."""
         finger = fingers.down(*browser.control_centre(label))
-        name = "%s-%s" % (orientation, label.lower().replace(" ", "-"))
-        deadline = time.monotonic() + SCREEN_TIMEOUT
         try:
-            while True:
-                frame = self.screenshot(browser, name)
-                x = player_x(frame)
-                if moved(x):
-                    return x
-                if time.monotonic() > deadline or screens.iris(frame):
-                    self.fail("%s did not move the player (at %r): %s" % (label, x, frame.path))
+            until = browser.evaluate(GAME_CLOCK) + seconds
+            browser.wait_for(lambda: browser.evaluate(GAME_CLOCK) >= until, SCREEN_TIMEOUT,
+                             "%.1f s of the game's time" % seconds)
         finally:
             fingers.up(finger)
+        browser.wait_frames(3)
+        frame = self.screenshot(browser, "%s-%s" % (orientation, label.lower().replace(" ", "-")))
+        self.assertTrue(screens.gameplay(frame), "the game is over too soon: %s" % frame.path)
+        return player_x(frame)
 
     # The clock.
 
@@ -286,22 +296,19 @@ class PhoneSession(WebScenario):
         """Another tab in front of the game for a while, then closed: the game's frames stop
         while its page is hidden, and its clock (which the enemies' speed counts from) goes on
         from where it stopped instead of jumping by the hidden time."""
-        clock = "Module._GetTime()"
-        before, page_before = browser.evaluate("[%s, performance.now()]" % clock)
-        target = browser.call("Target.createTarget", url="about:blank")["targetId"]
-        browser.wait_for(lambda: browser.evaluate("document.hidden"), SCREEN_TIMEOUT,
-                         "the game's page to be hidden")
-        # A frame already due when the page went away may still run (web/page.js catches up
-        # late frames at once); after that none.
-        browser.pump(SETTLE_SECONDS)
-        frames_hidden = browser.frames()
-        browser.pump(HIDDEN_SECONDS - SETTLE_SECONDS)
-        frames_after_hiding = browser.frames()
-        browser.call("Target.closeTarget", targetId=target)
-        browser.wait_for(lambda: not browser.evaluate("document.hidden"), SCREEN_TIMEOUT,
-                         "the game's page to show again")
+        before, page_before = browser.evaluate("[%s, performance.now()]" % GAME_CLOCK)
+        counts = []
+
+        def count_frames():
+            # The frame under way when the page went away may still end; after that none runs.
+            browser.pump(SETTLE_SECONDS)
+            counts.append(browser.frames())
+            browser.pump(HIDDEN_SECONDS - SETTLE_SECONDS)
+            counts.append(browser.frames())
+
+        self.hidden_while(browser, count_frames)
         browser.wait_frames(3)
-        after, page_after = browser.evaluate("[%s, performance.now()]" % clock)
+        after, page_after = browser.evaluate("[%s, performance.now()]" % GAME_CLOCK)
         changes = browser.evaluate("quarnetVisibility")
         self.assertEqual([state for state, _ in changes[-2:]], ["hidden", "visible"])
         hidden = (changes[-1][1] - changes[-2][1]) / 1000.0
@@ -310,8 +317,18 @@ class PhoneSession(WebScenario):
             note.write("hidden %.2f s, visible %.2f s, the game's clock moved %.2f s\n"
                        % (hidden, visible, after - before))
         self.assertGreaterEqual(hidden, HIDDEN_SECONDS)
-        self.assertEqual(frames_after_hiding, frames_hidden,
-                         "the game ran frames while its page was hidden")
+        self.assertEqual(counts[1], counts[0], "the game ran frames while its page was hidden")
         self.assertGreater(after, before)
         self.assertLessEqual(after - before, visible + CLOCK_SLACK,
                              "the game's clock counted the %.1f s the page was hidden" % hidden)
+
+    def hidden_while(self, browser, meanwhile):
+        """Another tab opened in front of the game's page, and closed again once meanwhile() has
+        run."""
+        target = browser.call("Target.createTarget", url="about:blank")["targetId"]
+        browser.wait_for(lambda: browser.evaluate("document.hidden"), SCREEN_TIMEOUT,
+                         "the game's page to be hidden")
+        meanwhile()
+        browser.call("Target.closeTarget", targetId=target)
+        browser.wait_for(lambda: not browser.evaluate("document.hidden"), SCREEN_TIMEOUT,
+                         "the game's page to show again")
