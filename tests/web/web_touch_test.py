@@ -189,8 +189,8 @@ class PhoneSession(WebScenario):
         fingers.tap(left + width / 2, top + height / 2, frames=0)
         browser.wait_for_line(DATA_FINE[-1], START_TIMEOUT)
         if hide_during_boot:
-            # Most likely in the boot's hold, where raylib waits for its clock to reach a moment:
-            # the game goes on to the credits once the page shows again.
+            # Hidden in the boot, whose hold waits for raylib's clock to reach a moment: the game
+            # goes on to the credits once the page shows again.
             self.hidden_while(browser, lambda: browser.pump(BOOT_HIDDEN_SECONDS))
         browser.wait_for_line(CREDITS, LOADING_TIMEOUT)
         first = self.wait_for_screen(browser, screens.credits, SCREEN_TIMEOUT,
