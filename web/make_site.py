@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Finishes the site that the web build linked into SITE: writes index.html from web/index.html and
-the page's scripts, with the sizes and CRC-32 checksums of the files the page loads, and puts the
-licences of what the site holds into SITE/licenses."""
+the page's scripts (web/page.js, web/touch.js, web/gamepad.js), with the sizes and CRC-32 checksums
+of the files the page loads, and puts the licences of what the site holds into SITE/licenses."""
 
 import argparse
 import json
@@ -10,7 +10,7 @@ import shutil
 import zlib
 
 CHECKED = ("quarnet.wasm", "quarnet.data")
-PAGE_SCRIPTS = ("page.js", "gamepad.js")  # in web/, put into the page in this order
+PAGE_SCRIPTS = ("page.js", "touch.js", "gamepad.js")  # in web/, put into the page in this order
 
 
 def checksum(path):

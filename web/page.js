@@ -8,10 +8,14 @@
     const overlay = document.getElementById("overlay");
     const status = document.getElementById("status");
     const note = document.getElementById("note");
+    const loading = document.getElementById("loading");
+    const loadingBar = document.getElementById("loading-bar");
+    const loadingText = document.getElementById("loading-text");
     let failed = false;
 
     function fail(text) {
         failed = true;
+        loading.className = "hidden";
         status.textContent = text;
         overlay.className = "failed";
     }
@@ -27,6 +31,40 @@
         return (c ^ 0xffffffff) >>> 0;
     }
 
+    // The download's progress on the canvas, counted against the sizes the site was built with (a
+    // server that compresses its answers announces fewer bytes than the page receives).
+    const received = {};
+    const totalBytes = Object.values(expected).reduce((sum, file) => sum + file.size, 0);
+    function showProgress(name, bytes) {
+        received[name] = bytes;
+        const done = Object.values(received).reduce((sum, count) => sum + count, 0);
+        const megabytes = (count) => (count / 1e6).toFixed(1);
+        loadingBar.value = done / totalBytes;
+        const percent = Math.floor(100 * done / totalBytes);
+        loadingText.textContent = `Loading the game: ${megabytes(done)} of ` +
+                                  `${megabytes(totalBytes)} MB (${percent} %)`;
+    }
+
+    async function readCounting(name, response) {
+        const parts = [];
+        let length = 0;
+        const reader = response.body.getReader();
+        for (;;) {
+            const { done, value } = await reader.read();
+            if (done) break;
+            parts.push(value);
+            length += value.length;
+            showProgress(name, length);
+        }
+        const bytes = new Uint8Array(length);
+        let offset = 0;
+        for (const part of parts) {
+            bytes.set(part, offset);
+            offset += part.length;
+        }
+        return bytes;
+    }
+
     // A file that is missing, cut short or altered stops the start with a message naming it.
     async function fetchChecked(name, what) {
         let response;
@@ -39,7 +77,12 @@
             throw new Error(`The ${what} (${name}) could not be loaded: the server answered ` +
                             `${response.status} ${response.statusText}.`);
         }
-        const bytes = new Uint8Array(await response.arrayBuffer());
+        let bytes;
+        try {
+            bytes = await readCounting(name, response);
+        } catch (error) {
+            throw new Error(`The ${what} (${name}) could not be loaded: ${error.message}`);
+        }
         const want = expected[name];
         if (bytes.length !== want.size) {
             throw new Error(`The ${what} (${name}) is damaged: it holds ${bytes.length} bytes ` +
@@ -83,24 +126,55 @@
         }
     }
 
+    // The game's clock (web/web_clock.cpp): the page's time less the time the game spent waiting
+    // for its hidden page to show again, so that time spent hidden does not count as play. It
+    // stops when the page is hidden between two frames, or else at the end of the frame under
+    // way, never inside a frame, where raylib may wait for the clock to reach a moment (a stopped
+    // clock would never get there); it goes on from there when the page shows again, and no frame
+    // runs while it stands still.
+    let stoppedAt = null;  // performance.now() when the clock stopped, null while it runs
+    let stoppedTime = 0;  // ms the clock stood still before
+    let betweenFrames = false;  // the game waits for its next frame
+    function stopClockIfHidden() {
+        if (document.hidden && stoppedAt === null) stoppedAt = performance.now();
+    }
+    function restartClock() {
+        if (!document.hidden && stoppedAt !== null) {
+            stoppedTime += performance.now() - stoppedAt;
+            stoppedAt = null;
+        }
+    }
+    document.addEventListener("visibilitychange", () => {
+        if (betweenFrames) stopClockIfHidden();
+        restartClock();
+    });
+    function playClock() {
+        return (stoppedAt === null ? performance.now() : stoppedAt) - stoppedTime;
+    }
+
     // Resolves at the first display refresh at or after the moment the next frame is due. A refresh
     // that comes less than a quarter of a frame early counts as due, so that the jitter of a 60 Hz
     // display does not skip frames, while a 120 Hz display runs a frame at every second refresh. A
-    // frame that is already late runs at once; after a long stall (a hidden tab) the schedule starts
-    // afresh. The moment due is kept on the module, where the tests count frames by it.
+    // frame that is already late runs at once, unless the page is hidden; after a long stall (a
+    // hidden tab) the schedule starts afresh. The moment due is kept on the module, where the tests
+    // count frames by it.
     const framePeriod = 1000 / 60;  // ms
     function nextFrame() {
+        stopClockIfHidden();
         const now = performance.now();
         if (Module.quarnetFrameDue === undefined || now - Module.quarnetFrameDue > 4 * framePeriod) {
             Module.quarnetFrameDue = now;
         }
         Module.quarnetFrameDue += framePeriod;
-        if (now >= Module.quarnetFrameDue) return Promise.resolve();
+        if (now >= Module.quarnetFrameDue && stoppedAt === null) return Promise.resolve();
+        betweenFrames = true;
         return new Promise((resolve) => {
             const onRefresh = (time) => {
+                restartClock();
                 if (time < Module.quarnetFrameDue - framePeriod / 4) {
                     requestAnimationFrame(onRefresh);
                 } else {
+                    betweenFrames = false;
                     resolve();
                 }
             };
@@ -122,6 +196,7 @@
                 Module.exitFullscreen = toggleFullscreen;
             },
             nextFrame: nextFrame,
+            playClock: playClock,
             runEnded: (reason) => fail(reason),
             storageRefused: () => {
                 note.textContent = "This browser keeps no storage for this page: " +
@@ -136,6 +211,7 @@
     Promise.all([fetchChecked("quarnet.data", "game data pack"),
                  fetchChecked("quarnet.wasm", "game program")])
         .then(([pack, program]) => {
+            loading.className = "hidden";
             Module.getPreloadedPackage = () => pack;
             Module.instantiateWasm = (imports, receive) => {
                 WebAssembly.instantiate(program, imports)

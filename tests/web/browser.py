@@ -293,3 +293,74 @@ class Browser:
             left, top, width, height = self.canvas_origin()
             params["clip"] = {"x": left, "y": top, "width": width, "height": height, "scale": 1}
         return base64.b64decode(self.call("Page.captureScreenshot", **params)["data"])
+
+    # A phone: its screen, its fingers and the page's touch controls.
+
+    PHONE = (390, 844)  # CSS px of a phone held upright
+    ORIENTATIONS = {  # name: (width, height, the screen's orientation as the page sees it)
+        "portrait": (PHONE[0], PHONE[1], {"type": "portraitPrimary", "angle": 0}),
+        "landscape": (PHONE[1], PHONE[0], {"type": "landscapePrimary", "angle": 90}),
+    }
+
+    def emulate_phone(self, orientation):
+        """A phone's screen held in the orientation named, with a touch screen of five points."""
+        width, height, screen = self.ORIENTATIONS[orientation]
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=2, mobile=True, screenOrientation=screen)
+        self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+    def element_box(self, selector):
+        """(left, top, width, height) of the first element that selector finds, in CSS px."""
+        return self.evaluate("(() => { const r = document.querySelector(%s)"
+                             ".getBoundingClientRect(); "
+                             "return [r.left, r.top, r.width, r.height]; })()"
+                             % json.dumps(selector))
+
+    def control_centre(self, label):
+        left, top, width, height = self.element_box('[aria-label="%s"]' % label)
+        return left + width / 2, top + height / 2
+
+    def canvas_point(self, x, y):
+        """Where (x, y) of the game's 800 x 600 lies on the page."""
+        left, top, width, height = self.canvas_origin()
+        return left + x * width / 800.0, top + y * height / 600.0
+
+
+class Fingers:
+    """Fingers on the browser's touch screen: each one put down, moved and lifted on its own,
+    while the others stay down."""
+
+    def __init__(self, browser):
+        self.browser = browser
+        self.down_at = {}  # finger number: (x, y) in CSS px
+        self.next_id = 0
+
+    def _send(self, kind, fingers):
+        points = [{"x": self.down_at[f][0], "y": self.down_at[f][1], "id": f} for f in fingers]
+        self.browser.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+    def down(self, x, y):
+        """A touch start names every finger on the screen; Chromium starts the new ones."""
+        self.next_id += 1
+        self.down_at[self.next_id] = (x, y)
+        self._send("touchStart", self.down_at)
+        return self.next_id
+
+    def up(self, finger):
+        """A touch end names the fingers lifted (Chromium 156 ends the points it is given)."""
+        self._send("touchEnd", [finger])
+        del self.down_at[finger]
+
+    def up_all(self):
+        for finger in list(self.down_at):
+            self.up(finger)
+
+    def tap(self, x, y, frames=3):
+        """A tap at (x, y) held for a few of the game's frames: a touch that begins and ends
+        inside one frame is not seen."""
+        finger = self.down(x, y)
+        if frames:
+            self.browser.wait_frames(frames)
+        else:
+            self.browser.pump(0.1)
+        self.up(finger)

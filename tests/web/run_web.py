@@ -19,7 +19,7 @@ import processes  # noqa: E402
 import suite  # noqa: E402
 import web_scenario  # noqa: E402
 
-MODULES = ["web_session_test", "web_gamepad_test", "web_failures_test"]
+MODULES = ["web_session_test", "web_touch_test", "web_gamepad_test", "web_failures_test"]
 
 
 def stop_everything():
