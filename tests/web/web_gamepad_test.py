@@ -53,6 +53,7 @@ FRAMES_TIMEOUT = 120.0  # s for a few dozen frames in software rendering on a bu
 BAND = (490, 580)  # rows of the battlefield where the player stands, above the speed line, px
 MOUTH_ROWS = (28, 90)  # rows of the band with the player's lower half, below new bullets
 LOOK_CHANGED = 40  # pixels: the grin changes about 200 of the sprite's
+STILL_PX = 4.0  # px: a player who moves less than this between two pictures stands still
 
 
 def player_green(colour):
@@ -265,8 +266,10 @@ class GamepadSession(WebScenario):
         later = self.band_shot(browser, "unplugged-later")
         self.assertEqual(held_keys(self.keys_since(browser)), set(),
                          "keys still held after unplugging")
-        self.assertEqual(player_x(first), player_x(later),
-                         "steering stuck after unplugging: %s" % later.path)
+        # The grin that ends with the fire cooldown moves the centre of the green pixels by a pixel
+        # or so; steering still held would move the player 7.5 px a frame, three frames at least.
+        self.assertLess(abs(player_x(first) - player_x(later)), STILL_PX,
+                        "steering stuck after unplugging: %s" % later.path)
         pad.hold(SOUTH, False)
         pad.stick(0.0)
         pad.plug()
