@@ -27,13 +27,15 @@
 
     // The game reads its keys once a frame, and a press and release inside one frame go unseen: a
     // key let go is released once the game has run a frame since it went down (the frame schedule
-    // moves Module.quarnetFrameDue once per frame, web/page.js).
-    function releaseAfterAFrame(code, pressedDue) {
+    // moves Module.quarnetFrameDue once per frame, web/page.js). A finger back on the control by
+    // then keeps it held.
+    function releaseAfterAFrame(code, pressedDue, lifted) {
+        if (!lifted()) return;
         const due = window.Module && Module.quarnetFrameDue;
         if (due === undefined || due !== pressedDue) {
             sendKey("keyup", code);
         } else {
-            requestAnimationFrame(() => releaseAfterAFrame(code, pressedDue));
+            requestAnimationFrame(() => releaseAfterAFrame(code, pressedDue, lifted));
         }
     }
 
@@ -56,7 +58,7 @@
         const lift = (event) => {
             if (!fingers.delete(event.pointerId) || fingers.size > 0) return;
             control.classList.remove("held");
-            releaseAfterAFrame(code, pressedDue);
+            releaseAfterAFrame(code, pressedDue, () => fingers.size === 0);
         };
         control.addEventListener("pointerdown", press);
         control.addEventListener("pointerup", lift);
