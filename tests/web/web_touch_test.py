@@ -209,10 +209,10 @@ class PhoneSession(WebScenario):
         if hide_during_game:
             self.hide_and_come_back(browser)
         self.play_with_two_fingers(browser, fingers, orientation, player_x(game))
-        frame = self.wait_for_screen(browser, screens.game_over, GAME_OVER_TIMEOUT,
-                                     orientation + "-game-over")
-        self.assertTrue(screens.TO_MENU.shown(frame),
-                        "no menu button on the game-over screen: %s" % frame.path)
+        # The button is drawn with "GAME OVER" in every frame: pictures are taken until one shows
+        # both, as for any other screen, instead of judging the button on the first one alone.
+        self.wait_for_screen(browser, lambda f: screens.game_over(f) and screens.TO_MENU.shown(f),
+                             GAME_OVER_TIMEOUT, orientation + "-game-over")
         fingers.tap(*browser.canvas_point(*screens.TO_MENU.centre()))
         browser.wait_for(lambda: browser.log_lines().count(MENU) == 2, SCREEN_TIMEOUT,
                          "the menu after the game")
