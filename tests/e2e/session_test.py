@@ -9,7 +9,6 @@ from game import LOG_NAME, RECORD_NAME
 from scenario import (BOOT, CONNECT, CREDITS, DATA_FINE, END, EXIT_TIMEOUT, HEADER, MENU,
                       SCREEN_TIMEOUT, Scenario)
 
-SILENCE_RMS = 100  # 16-bit sample units (about -50 dBFS); the menu music alone is far above it
 # Below any score a game can end with, so that the game, whatever it scores, must rewrite it.
 OLD_RECORD = b'{"hiscore":-1,"name":"Earlier"}'
 NEW_RECORD = re.compile(rb'\{"hiscore":(0|[1-9][0-9]*),"name":"Unnamed"\}')
@@ -60,9 +59,4 @@ class WholeSession(Scenario):
         self.assertTrue(NEW_RECORD.fullmatch(content),
                         "record file after a new record: %r" % content)
 
-        seconds, rms, loud = sound.loudness(game.sound_path())
-        with open(os.path.join(self.shots, "sound.txt"), "w") as note:
-            note.write("%.1f s recorded, RMS %.0f, %.0f %% of 0.1 s slices above RMS 100\n" %
-                       (seconds, rms, loud * 100))
-        self.assertGreater(seconds, 5, "the recording is too short to tell")
-        self.assertGreater(rms, SILENCE_RMS, "the game was silent")
+        sound.assert_heard(self, game.sound_path(), os.path.join(self.shots, "sound.txt"))

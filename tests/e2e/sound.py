@@ -12,6 +12,7 @@ import processes
 SINK = "cap"
 RATE = 44100  # Hz, recorded as signed 16-bit stereo
 START_TIMEOUT = 10.0  # s for the server to answer
+SILENCE_RMS = 100  # 16-bit sample units (about -50 dBFS); the menu music alone is far above it
 
 
 class SoundServer:
@@ -85,3 +86,14 @@ def loudness(path, window=0.1):
         windows += 1
         loud += math.sqrt(energy / len(part)) > 100
     return len(samples) / 2 / RATE, math.sqrt(total / len(samples)), loud / windows
+
+
+def assert_heard(test, path, note_path):
+    """Fails `test` unless the recording at path holds over 5 s of more than silence; its figures
+    go into note_path."""
+    seconds, rms, loud = loudness(path)
+    with open(note_path, "w") as note:
+        note.write("%.1f s recorded, RMS %.0f, %.0f %% of 0.1 s slices above RMS 100\n" %
+                   (seconds, rms, loud * 100))
+    test.assertGreater(seconds, 5, "the recording is too short to tell")
+    test.assertGreater(rms, SILENCE_RMS, "the game was silent")

@@ -20,6 +20,21 @@ protected:
         return static_cast<int>(actorsToAdd.size() - queued);
     }
 
+    // The frames, of a new player's first 41, on which it fires (one bullet at most a frame)
+    // while the fire controls rl holds stay held.
+    std::vector<int> shotFramesOfFirst41() {
+        Player player;
+        std::vector<int> shotFrames;
+        for (int frame = 1; frame <= 41; ++frame) {
+            const int shots = update(player);
+            EXPECT_LE(shots, 1);
+            if (shots > 0) {
+                shotFrames.push_back(frame);
+            }
+        }
+        return shotFrames;
+    }
+
     // The look drawn by one update: 'N' for the normal sprite, 'G' for the grin, '-' for none.
     char updateAndLook(Player& player) {
         rl.clearCalls();
@@ -93,17 +108,8 @@ TEST_F(PlayerTest, HeldFireKeyFiresOnFrames1And21And41) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("key " + std::to_string(c.key));
-        Player player;
         rl.keysDown = {c.key};
-        std::vector<int> shotFrames;
-        for (int frame = 1; frame <= 41; ++frame) {
-            int shots = update(player);
-            EXPECT_LE(shots, 1);
-            if (shots > 0) {
-                shotFrames.push_back(frame);
-            }
-        }
-        EXPECT_EQ(shotFrames, c.shotFrames);
+        EXPECT_EQ(shotFramesOfFirst41(), c.shotFrames);
     }
 }
 
@@ -123,16 +129,9 @@ TEST_F(PlayerTest, HeldGamepadFireButtonFiresOnFrames1And21And41) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("button " + std::to_string(c.button));
-        Player player;
         rl.gamepads[1].available = true;
         rl.gamepads[1].buttonsDown = {c.button};
-        std::vector<int> shotFrames;
-        for (int frame = 1; frame <= 41; ++frame) {
-            if (update(player) > 0) {
-                shotFrames.push_back(frame);
-            }
-        }
-        EXPECT_EQ(shotFrames, c.shotFrames);
+        EXPECT_EQ(shotFramesOfFirst41(), c.shotFrames);
     }
 }
 

@@ -11,7 +11,6 @@ import processes
 import sound
 from game import LOG_NAME, RECORD_NAME
 from scenario import BOOT, CREDITS, DATA_FINE, END, EXIT_TIMEOUT, HEADER, MENU
-from session_test import SILENCE_RMS
 from windows_game import WindowsScenario, settings
 
 # What the Linux build writes after a game of 0 points (see tests/e2e/record_test.py).
@@ -72,9 +71,4 @@ class WindowsSession(WindowsScenario):
                          HEADER + BOOT + DATA_FINE + [CREDITS, MENU, MENU, MENU, END])
         self.assertEqual(game.stdout(), text, "standard output and the log differ")
 
-        seconds, rms, loud = sound.loudness(game.sound_path())
-        with open(os.path.join(self.shots, "sound.txt"), "w") as note:
-            note.write("%.1f s recorded, RMS %.0f, %.0f %% of 0.1 s slices above RMS 100\n" %
-                       (seconds, rms, loud * 100))
-        self.assertGreater(seconds, 5, "the recording is too short to tell")
-        self.assertGreater(rms, SILENCE_RMS, "the game was silent")
+        sound.assert_heard(self, game.sound_path(), os.path.join(self.shots, "sound.txt"))
