@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "app/data_files.h"
@@ -56,8 +57,8 @@ std::vector<unsigned char> fileBytes(const char* path) {
     return bytes;
 }
 
-constexpr int kRefills =
-    60;  // each restart refills both halves of the stream's buffer: seconds of music
+// Each restart refills both halves of the stream's buffer: seconds of music in all.
+constexpr int kRefills = 60;
 
 // Restarts and refills the stream kRefills times, as many frames would; says whether raylib
 // stopped it on the way.
