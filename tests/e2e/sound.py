@@ -67,7 +67,7 @@ class SoundServer:
 
 
 def loudness(path, window=0.1):
-    """(seconds recorded, overall RMS, share of `window`-second slices with an RMS above 100).
+    """(seconds recorded, overall RMS, share of `window`-second slices louder than silence).
 
     RMS in 16-bit sample units (full scale 32768)."""
     samples = array.array("h")
@@ -84,7 +84,7 @@ def loudness(path, window=0.1):
         energy = sum(s * s for s in part)
         total += energy
         windows += 1
-        loud += math.sqrt(energy / len(part)) > 100
+        loud += math.sqrt(energy / len(part)) > SILENCE_RMS
     return len(samples) / 2 / RATE, math.sqrt(total / len(samples)), loud / windows
 
 
@@ -93,7 +93,7 @@ def assert_heard(test, path, note_path):
     go into note_path."""
     seconds, rms, loud = loudness(path)
     with open(note_path, "w") as note:
-        note.write("%.1f s recorded, RMS %.0f, %.0f %% of 0.1 s slices above RMS 100\n" %
-                   (seconds, rms, loud * 100))
+        note.write("%.1f s recorded, RMS %.0f, %.0f %% of 0.1 s slices above RMS %d\n" %
+                   (seconds, rms, loud * 100, SILENCE_RMS))
     test.assertGreater(seconds, 5, "the recording is too short to tell")
     test.assertGreater(rms, SILENCE_RMS, "the game was silent")
